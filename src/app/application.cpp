@@ -1,0 +1,141 @@
+#include "app/application.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "game_registry.h"
+#include "platform/assets.h"
+#include "platform/engine_system.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/registry.h"
+#include "platform/report.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+
+void onSignal(int signal) { g_signal = signal; }
+
+// Keeps written values on the device: saves at the end of every frame in
+// which the store changed.
+class PrefsSaver : public engine::EngineSystem {
+public:
+    explicit PrefsSaver(engine::PrefsStore& store) : store_(store) {}
+    void onEndOfFrame(engine::World&) override { store_.saveIfDirty(); }
+
+private:
+    engine::PrefsStore& store_;
+};
+
+nlohmann::json buildReport(engine::World& world, uint64_t frames, const std::string& exitReason) {
+    nlohmann::json report;
+    report["scene"] = world.scenes().activeName();
+    report["build_index"] = world.scenes().activeBuildIndex();
+    report["frames"] = frames;
+    report["game_clock"] = world.clock().gameClock();
+    report["real_time"] = world.clock().realTime();
+    report["exit_reason"] = exitReason;
+    report["seed"] = world.random().seed();
+    engine::contributeToReport(world, report);
+    return report;
+}
+
+bool writeReport(const nlohmann::json& report, const std::string& path) {
+    if (path == "-") {
+        std::cout << report.dump(2) << std::endl;
+        return true;
+    }
+    std::ofstream out(path);
+    out << report.dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+std::optional<uint64_t> frameLimit(const Options& options) {
+    if (options.frames) return options.frames;
+    if (options.seconds) return static_cast<uint64_t>(*options.seconds / options.fixedDt + 0.5);
+    return std::nullopt;
+}
+
+bool displayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int run(const Options& options) {
+    if (options.version) {
+        std::cout << "sugar-tactics " << ST_VERSION << "\n";
+        return 0;
+    }
+    engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
+    if (!options.logPath.empty() && !engine::openLogFile(options.logPath)) return 2;
+    store.load();
+    if (options.dumpPrefs) {
+        std::cout << store.toJson().dump(2) << std::endl;
+        return 0;
+    }
+    if (!options.headless && !displayAvailable()) {
+        std::cerr << "sugar-tactics: no display found; run with --headless to play without a window\n";
+        return 2;
+    }
+
+    engine::Registry registry;
+    game::registerAll(registry);
+    engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
+    engine::World world(registry, assets);
+    world.setPrefs(&store);
+    world.random().reseed(options.seed ? *options.seed : std::random_device{}());
+    PrefsSaver saver(store);
+    world.addSystem(&saver);
+    try {
+        assets.layers();
+        world.scenes().readBuildList();
+        world.scenes().loadNow(options.scene.empty() ? "0" : options.scene);
+    } catch (const engine::LoadError& e) {
+        std::cerr << "sugar-tactics: " << e.what() << "\n";
+        return 2;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::optional<uint64_t> limit = frameLimit(options);
+    uint64_t frames = 0;
+    std::string exitReason;
+    while (true) {
+        if (limit && frames >= *limit) {
+            exitReason = options.frames ? "frames" : "seconds";
+            break;
+        }
+        world.runFrame(options.fixedDt);
+        ++frames;
+        if (world.quitRequested()) {
+            exitReason = world.quitReason();
+            break;
+        }
+        if (g_signal) {
+            exitReason = "signal";
+            break;
+        }
+    }
+
+    nlohmann::json report = buildReport(world, frames, exitReason);
+    world.destroyAllForLoad(true);  // destroy hooks run: progress is saved there
+    store.saveIfDirty();
+    engine::closeLogFile();
+    if (!options.reportPath.empty() && !writeReport(report, options.reportPath)) {
+        std::cerr << "sugar-tactics: cannot write the report to " << options.reportPath << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include <exception>
+#include <iostream>
+
+#include "app/application.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (std::optional<int> status = app::parseOptions(argc, argv, options)) return *status;
+    try {
+        return app::run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "sugar-tactics: internal fault: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Where in which file the loader is, so that every fault in authored data is
+// reported as "FILE: /json/pointer: what is wrong".
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;  // keeps the authored order of components
+
+class Assets;
+class Registry;
+class EntityResolver;
+
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LoadContext {
+public:
+    LoadContext(std::string file, Assets& assets, Registry& registry, EntityResolver* resolver = nullptr)
+        : file_(std::move(file)), assets_(assets), registry_(registry), resolver_(resolver) {}
+
+    const std::string& file() const { return file_; }
+    Assets& assets() const { return assets_; }
+    Registry& registry() const { return registry_; }
+    // Resolves entity paths; null where entity references make no sense (data assets).
+    EntityResolver* resolver() const { return resolver_; }
+    void setResolver(EntityResolver* resolver) { resolver_ = resolver; }
+
+    std::string pointer() const;
+    [[noreturn]] void fail(std::string_view fault) const;
+    [[noreturn]] void expected(std::string_view what, const Json& got) const;
+
+    // Enters a key or index of the JSON document for the lifetime of the scope.
+    class Scope {
+    public:
+        Scope(LoadContext& ctx, std::string key) : ctx_(ctx) { ctx_.path_.push_back(std::move(key)); }
+        Scope(LoadContext& ctx, size_t index) : Scope(ctx, std::to_string(index)) {}
+        ~Scope() { ctx_.path_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LoadContext& ctx_;
+    };
+    // Starts over at a given pointer (a component layer authored elsewhere).
+    void setPath(std::vector<std::string> path) { path_ = std::move(path); }
+    const std::vector<std::string>& path() const { return path_; }
+
+private:
+    std::string file_;
+    Assets& assets_;
+    Registry& registry_;
+    EntityResolver* resolver_;
+    std::vector<std::string> path_;
+};
+
+// A short description of a JSON value for error messages: "far" (quoted), 3, an object.
+std::string describeJson(const Json& value);
+
+}  // namespace engine

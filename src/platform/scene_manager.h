@@ -1,0 +1,71 @@
+#pragma once
+// The build list of scenes (assets/build.json) and scene changes. A load
+// asked for during play takes effect at the end of the frame: the new scene
+// is read and checked first (a bad file keeps the current scene running and
+// logs the error), then the old scene's entities are destroyed (their destroy
+// hooks run) before the new scene's creation hooks. Entities kept on load
+// survive with their components and routines.
+//
+//   {"scenes": [{"name": "OpeningScene", "file": "scenes/OpeningScene.json"},
+//               {"name": "Tutorial1.1"}, ...]}
+// An entry without a file loads the stand-in scene (scenes/StandIn.json)
+// under the entry's name, so every scene change lands somewhere.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class SceneManager {
+public:
+    static constexpr const char* kStandInFile = "scenes/StandIn.json";
+
+    explicit SceneManager(World& world) : world_(world) {}
+
+    // Reads assets/build.json; throws LoadError.
+    void readBuildList();
+    int sceneCount() const { return static_cast<int>(entries_.size()); }
+    const std::string& activeName() const { return activeName_; }
+    // -1 for a scene loaded from a file outside the build list.
+    int activeBuildIndex() const { return activeIndex_; }
+    int buildIndexOf(std::string_view name) const;
+    std::string nameAt(int buildIndex) const;
+
+    // Loads at once (start-up); a name, a build index in decimal, or the path
+    // of a scene file. Throws LoadError on a bad name or file.
+    void loadNow(const std::string& nameIndexOrPath);
+
+    // Loads at the end of the current frame.
+    void load(std::string_view name);
+    void load(int buildIndex);
+    void loadFile(std::string path);
+    void reload();
+    bool loadPending() const { return pending_.has_value(); }
+    // Called by the World at the end of the frame.
+    void processPendingLoad();
+
+private:
+    struct Entry {
+        std::string name;
+        std::string file;
+    };
+    struct Target {
+        std::string name;
+        int index = -1;
+        std::string file;
+    };
+    std::optional<Target> resolve(const std::string& nameIndexOrPath) const;
+    void switchTo(const Target& target);
+
+    World& world_;
+    std::vector<Entry> entries_;
+    std::string activeName_;
+    int activeIndex_ = -1;
+    std::string activeFile_;
+    std::optional<std::string> pending_;
+};
+
+}  // namespace engine

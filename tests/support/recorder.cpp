@@ -1,0 +1,41 @@
+#include "support/recorder.h"
+
+#include "platform/assets.h"
+#include "platform/entity.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace testing_support {
+
+std::vector<std::string>& Recorder::journal() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+const engine::FieldTable<Recorder> Recorder::fields{
+    engine::field("label", &Recorder::label),
+    engine::field("spawnOnFrame", &Recorder::spawnOnFrame),
+    engine::operation("mark", &Recorder::mark),
+};
+
+void Recorder::onFrame() {
+    journal().push_back(label + ":frame");
+    if (spawnOnFrame && !spawned_) {
+        spawned_ = true;
+        engine::instantiate(world(), *spawnOnFrame.ptr, {0, 0, 0}, 0);
+    }
+}
+
+const engine::FieldTable<Typed> Typed::fields{
+    engine::field("count", &Typed::count),   engine::field("speed", &Typed::speed),
+    engine::field("at", &Typed::at),         engine::field("tint", &Typed::tint),
+    engine::field("names", &Typed::names),   engine::field("target", &Typed::target),
+    engine::field("prefab", &Typed::prefab), engine::field("recorder", &Typed::recorder),
+};
+
+void registerTestComponents(engine::Registry& registry) {
+    registry.component<Recorder>("Recorder");
+    registry.component<Typed>("Typed");
+}
+
+}  // namespace testing_support

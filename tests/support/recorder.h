@@ -1,0 +1,51 @@
+#pragma once
+// A component that writes each of its hooks into a shared journal, so tests
+// can check the order of hooks across a whole scene.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace testing_support {
+
+struct Recorder : engine::Component {
+    std::string label = "r";
+    engine::TemplateRef spawnOnFrame;  // created once, in the first frame hook
+
+    static std::vector<std::string>& journal();
+    static const engine::FieldTable<Recorder> fields;
+    void mark() { journal().push_back(label + ":mark"); }
+
+    void onCreate() override { journal().push_back(label + ":create"); }
+    void onEnable() override { journal().push_back(label + ":enable"); }
+    void onStart() override { journal().push_back(label + ":start"); }
+    void onFrame() override;
+    void onDisable() override { journal().push_back(label + ":disable"); }
+    void onDestroy() override { journal().push_back(label + ":destroy"); }
+
+private:
+    bool spawned_ = false;
+};
+
+// A component with one field of each common kind, for loader tests.
+struct Typed : engine::Component {
+    int count = 3;
+    float speed = 1.5f;
+    engine::Vec3 at;
+    engine::Color tint;
+    std::vector<std::string> names;
+    engine::EntityRef target;
+    engine::TemplateRef prefab;
+    engine::Ref<Recorder> recorder;
+    static const engine::FieldTable<Typed> fields;
+};
+
+void registerTestComponents(engine::Registry& registry);
+
+}  // namespace testing_support

@@ -1,0 +1,41 @@
+#include "support/test_world.h"
+
+#include <random>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::mt19937_64 names{std::random_device{}()};
+    path_ = std::filesystem::temp_directory_path() / ("sugar-tactics-test-" + std::to_string(names()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& relative, const std::string& text) const {
+    std::filesystem::path p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+TestWorld::TestWorld(std::string assetsDir, void (*extraRegistration)(engine::Registry&))
+    : assets(std::move(assetsDir), registry) {
+    game::registerAll(registry);
+    if (extraRegistration) extraRegistration(registry);
+    world = std::make_unique<engine::World>(registry, assets);
+}
+
+void TestWorld::run(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) world->runFrame(dt);
+}
+
+void TestWorld::runSeconds(double seconds, double dt) {
+    double end = world->clock().realTime() + seconds - 1e-9;
+    while (world->clock().realTime() < end) world->runFrame(dt);
+}
+
+}  // namespace testing_support

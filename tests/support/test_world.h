@@ -1,0 +1,43 @@
+#pragma once
+// A world for tests: the real registry of the game, the real assets folder
+// (or a folder of the test's own), fixed frame times.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game_registry.h"
+#include "platform/assets.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace testing_support {
+
+// A folder removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestWorld {
+    explicit TestWorld(std::string assetsDir = ST_ASSETS_DIR, void (*extraRegistration)(engine::Registry&) = nullptr);
+
+    // Runs `frames` frames of `dt` seconds each.
+    void run(int frames, double dt = 1.0 / 60.0);
+    // Runs frames until `seconds` of real time have passed.
+    void runSeconds(double seconds, double dt = 1.0 / 60.0);
+
+    engine::Registry registry;
+    engine::Assets assets;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace testing_support
