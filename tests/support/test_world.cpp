@@ -23,10 +23,12 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
 }
 
 TestWorld::TestWorld(std::string assetsDir, void (*extraRegistration)(engine::Registry&))
-    : assets(std::move(assetsDir), registry) {
+    : assets(std::move(assetsDir), registry), prefs((prefsDir.path() / "prefs.json").string()) {
     game::registerAll(registry);
     if (extraRegistration) extraRegistration(registry);
+    prefs.load();
     world = std::make_unique<engine::World>(registry, assets);
+    world->setPrefs(&prefs);
 }
 
 void TestWorld::run(int frames, double dt) {

@@ -8,6 +8,7 @@
 
 #include "game_registry.h"
 #include "platform/assets.h"
+#include "platform/prefs_store.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 
@@ -37,6 +38,9 @@ struct TestWorld {
 
     engine::Registry registry;
     engine::Assets assets;
+    TempDir prefsDir;
+    // A fresh, empty store of the test's own, already set on the world.
+    engine::PrefsStore prefs;
     std::unique_ptr<engine::World> world;
 };
 
