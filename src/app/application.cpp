@@ -129,7 +129,7 @@ int run(const Options& options) {
 
     nlohmann::json report = buildReport(world, frames, exitReason);
     world.destroyAllForLoad(true);  // destroy hooks run: progress is saved there
-    store.saveIfDirty();
+    if (store.dirty()) store.save();
     engine::closeLogFile();
     if (!options.reportPath.empty() && !writeReport(report, options.reportPath)) {
         std::cerr << "sugar-tactics: cannot write the report to " << options.reportPath << "\n";

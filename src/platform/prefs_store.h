@@ -73,7 +73,19 @@ public:
     // any failure; the store then stays dirty and the previous file stays.
     bool save();
     // What the engine calls at the end of every frame and at exit.
-    bool saveIfDirty() { return !dirty_ || save(); }
+    // After a failed save it waits kRetryInterval calls before trying again,
+    // so a full disk writes one error line a second, not one a frame.
+    bool saveIfDirty() {
+        if (!dirty_) return true;
+        if (retryWait_ > 0) {
+            --retryWait_;
+            return false;
+        }
+        bool saved = save();
+        retryWait_ = saved ? 0 : kRetryInterval;
+        return saved;
+    }
+    static constexpr int kRetryInterval = 60;
 
     // {"key": value, ...} with ints as integers, floats as numbers and
     // strings as strings, for --dump-prefs.
@@ -101,6 +113,7 @@ private:
     FileOps& ops_;
     std::map<std::string, Value> values_;  // ordered: the file's key order
     bool loaded_ = false;
+    int retryWait_ = 0;
     bool dirty_ = false;
     // What the main file is known to hold on disk: the source of the next
     // backup, and a save of identical bytes is skipped.

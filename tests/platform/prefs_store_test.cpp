@@ -532,6 +532,21 @@ TEST_F(PrefsStore, AFullDiskFailsTheSaveWithAnErrorAndKeepsTheOldFile) {
     EXPECT_EQ(loadedVersion(), 1);
 }
 
+TEST_F(PrefsStore, AFailingDiskIsRetriedOnceAnIntervalNotEveryFrame) {
+    saveVersion(1);
+    FaultyFileOps ops;
+    ops.failWhen = every("write");
+    ops.error = std::make_error_code(std::errc::no_space_on_device);
+    Store store(mainFile(), ops);
+    store.load();
+    store.setInt("version", 2);
+    LogCapture log;
+    for (int frame = 0; frame <= Store::kRetryInterval; ++frame) EXPECT_FALSE(store.saveIfDirty());
+    EXPECT_EQ(log.errorCount(), 1u) << log.joined();
+    EXPECT_FALSE(store.saveIfDirty());
+    EXPECT_EQ(log.errorCount(), 2u);
+}
+
 TEST_F(PrefsStore, AFolderInTheFilesPlaceGivesAnErrorAndAnEmptyStore) {
     fs::create_directory(mainFile());
     LogCapture log;
