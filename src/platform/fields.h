@@ -290,4 +290,30 @@ private:
     std::vector<FieldEntry<T>> entries_;
 };
 
+// Plain authored records (a pair of a sound and its clip...): any struct with
+// its own `static const FieldTable<V> fields` reads from a JSON object.
+template <typename V>
+concept HasFieldTable = requires { V::fields.entries(); };
+
+template <typename V>
+    requires HasFieldTable<V> && (!std::is_base_of_v<Component, V>) && (!std::is_base_of_v<DataAsset, V>)
+struct FieldCodec<V> {
+    static void read(V& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_object()) ctx.expected("an object", j);
+        V value = out;
+        for (const auto& [key, item] : j.items()) {
+            LoadContext::Scope at(ctx, key);
+            bool known = false;
+            for (const auto& entry : V::fields.entries())
+                if (!entry.isOperation && entry.name == key) {
+                    entry.read(value, item, ctx);
+                    known = true;
+                    break;
+                }
+            if (!known) ctx.fail("unknown field");
+        }
+        out = std::move(value);
+    }
+};
+
 }  // namespace engine

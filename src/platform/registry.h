@@ -44,9 +44,6 @@ struct TypeInfo {
     }
 };
 
-template <typename T>
-concept HasFieldTable = requires { T::fields.entries(); };
-
 class Registry {
 public:
     template <typename T>

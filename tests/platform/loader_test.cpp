@@ -51,7 +51,8 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
         {"name": "Target", "components": {"Recorder": {}}},
         {"name": "Holder", "position": [1, 2], "components": {"Typed": {
             "count": 7, "speed": 2.5, "at": [1, 2, 3], "tint": [0, 0.5, 1], "names": ["x", "y"],
-            "target": "Target", "prefab": "templates/Thing.json", "recorder": "Target"}}},
+            "target": "Target", "prefab": "templates/Thing.json", "recorder": "Target",
+            "pairs": [{"name": "x"}, {"name": "y", "weight": 3}]}}},
         {"template": "templates/Thing.json", "name": "Placed", "position": [4, 0]}]})"),
               "");
     World& w = *t->world;
@@ -63,6 +64,9 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
     EXPECT_EQ(typed->tint, (Color{0, 0.5f, 1, 1}));
     EXPECT_EQ(typed->names, (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(typed->target, w.findByName("Target")->ref());
+    ASSERT_EQ(typed->pairs.size(), 2u);
+    EXPECT_EQ(typed->pairs[0].weight, 1) << "a record's unset fields keep their defaults";
+    EXPECT_EQ(typed->pairs[1].weight, 3);
     EXPECT_EQ(typed->recorder.get(), w.findByName("Target")->getComponent<testing_support::Recorder>());
     ASSERT_TRUE(typed->prefab);
     Entity* placed = w.findByName("Placed");
@@ -106,6 +110,8 @@ TEST_F(LoaderFixture, BadDataNamesTheFileThePathAndTheFault) {
          "/entities/0/children/0/position: expected [x, y] or [x, y, z], got an array"},
         {R"({"entities": [{"colour": 1}]})", "/entities/0/colour: unknown entity key"},
         {R"({"entities": {}})", "/entities: expected an array of entities, got an object"},
+        {R"({"entities": [{"components": {"Typed": {"pairs": [{"nmae": "x"}]}}}]})",
+         "/entities/0/components/Typed/pairs/0/nmae: unknown field"},
         {R"({"entities": [{"components": {"Typed": {"names": ["a", 2]}}}]})",
          "/entities/0/components/Typed/names/1: expected a string, got 2"},
     };

@@ -26,7 +26,10 @@ void Recorder::onFrame() {
     }
 }
 
+const engine::FieldTable<Pair> Pair::fields{engine::field("name", &Pair::name), engine::field("weight", &Pair::weight)};
+
 const engine::FieldTable<Typed> Typed::fields{
+    engine::field("pairs", &Typed::pairs),
     engine::field("count", &Typed::count),   engine::field("speed", &Typed::speed),
     engine::field("at", &Typed::at),         engine::field("tint", &Typed::tint),
     engine::field("names", &Typed::names),   engine::field("target", &Typed::target),

@@ -33,8 +33,16 @@ private:
     bool spawned_ = false;
 };
 
+// A plain authored record inside a component's field.
+struct Pair {
+    std::string name;
+    int weight = 1;
+    static const engine::FieldTable<Pair> fields;
+};
+
 // A component with one field of each common kind, for loader tests.
 struct Typed : engine::Component {
+    std::vector<Pair> pairs;
     int count = 3;
     float speed = 1.5f;
     engine::Vec3 at;
