@@ -10,10 +10,14 @@
 #include "platform/assets.h"
 #include "platform/engine_system.h"
 #include "platform/log.h"
+#include "platform/input_script.h"
 #include "platform/prefs_store.h"
+#include "platform/presentation.h"
 #include "platform/registry.h"
+#include "platform/render_target.h"
 #include "platform/report.h"
 #include "platform/scene_manager.h"
+#include "platform/window_pacer.h"
 #include "platform/world.h"
 
 namespace app {
@@ -63,6 +67,37 @@ std::optional<uint64_t> frameLimit(const Options& options) {
     return std::nullopt;
 }
 
+// Headless runs draw into memory and play into the dummy sound driver: no
+// display and no sound card needed.
+void useHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Opens the window or the offscreen target and loads the input script;
+// returns the exit status when that fails.
+std::optional<int> setUpPresentation(const Options& options, engine::Presentation& presentation) {
+    try {
+        if (options.headless)
+            presentation.openOffscreen();
+        else
+            presentation.openWindow();
+    } catch (const std::runtime_error& e) {
+        std::cerr << "sugar-tactics: " << e.what() << "; run with --headless to play without a window\n";
+        return 2;
+    }
+    if (!options.inputPath.empty()) {
+        try {
+            presentation.playScript(engine::InputScript::load(options.inputPath));
+        } catch (const engine::LoadError& e) {
+            std::cerr << "sugar-tactics: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (options.screenshotFrame) presentation.screenshotAtFrame(options.screenshotPath, *options.screenshotFrame);
+    return std::nullopt;
+}
+
 bool displayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return true;
@@ -83,6 +118,7 @@ int run(const Options& options) {
         std::cout << store.toJson().dump(2) << std::endl;
         return 0;
     }
+    if (options.headless) useHeadlessDrivers();
     if (!options.headless && !displayAvailable()) {
         std::cerr << "sugar-tactics: no display found; run with --headless to play without a window\n";
         return 2;
@@ -96,6 +132,8 @@ int run(const Options& options) {
     world.random().reseed(options.seed ? *options.seed : std::random_device{}());
     PrefsSaver saver(store);
     world.addSystem(&saver);
+    engine::Presentation& presentation = engine::Presentation::of(world);
+    if (std::optional<int> status = setUpPresentation(options, presentation)) return *status;
     try {
         assets.layers();
         world.scenes().readBuildList();
@@ -110,12 +148,17 @@ int run(const Options& options) {
     std::optional<uint64_t> limit = frameLimit(options);
     uint64_t frames = 0;
     std::string exitReason;
+    engine::FramePacer pacer;
     while (true) {
         if (limit && frames >= *limit) {
             exitReason = options.frames ? "frames" : "seconds";
             break;
         }
-        world.runFrame(options.fixedDt);
+        // Headless runs use the fixed frame time; a window follows the clock on the wall.
+        double dt = options.headless ? options.fixedDt
+                                     : pacer.waitNextFrame(world.clock().targetFrameRate(),
+                                                           presentation.target()->displayRefreshRate());
+        world.runFrame(dt);
         ++frames;
         if (world.quitRequested()) {
             exitReason = world.quitReason();
@@ -127,12 +170,21 @@ int run(const Options& options) {
         }
     }
 
+    // Without --at-frame (or when the run ended before it) the picture is taken at exit.
+    bool screenshotFailed = false;
+    if (!options.screenshotPath.empty() && (!options.screenshotFrame || presentation.screenshotPending()))
+        screenshotFailed = !presentation.captureTo(options.screenshotPath);
+
     nlohmann::json report = buildReport(world, frames, exitReason);
     world.destroyAllForLoad(true);  // destroy hooks run: progress is saved there
     if (store.dirty()) store.save();
     engine::closeLogFile();
     if (!options.reportPath.empty() && !writeReport(report, options.reportPath)) {
         std::cerr << "sugar-tactics: cannot write the report to " << options.reportPath << "\n";
+        return 1;
+    }
+    if (screenshotFailed) {
+        std::cerr << "sugar-tactics: cannot write the screenshot to " << options.screenshotPath << "\n";
         return 1;
     }
     return 0;

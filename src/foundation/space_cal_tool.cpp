@@ -1,0 +1,91 @@
+#include "foundation/space_cal_tool.h"
+
+#include <cmath>
+
+#include "foundation/global_code_settings.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+
+namespace game {
+
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+// Rotations whose |dot| is above this are the same rotation (the usual
+// quaternion tolerance of game engines).
+constexpr float kSameRotationDot = 1.0f - 0.000001f;
+constexpr float kLookingTolerance = 0.5f;
+
+// conj(from) * to: the rotation that carries `from` onto `to`.
+Quat relative(Quat from, Quat to) { return {from.w * to.w + from.z * to.z, from.w * to.z - from.z * to.w}; }
+
+Quat compose(Quat a, Quat b) { return {a.w * b.w - a.z * b.z, a.w * b.z + a.z * b.w}; }
+
+// 2 acos(|dot|) in degrees, 0 within the tolerance. Evaluated as
+// 2 atan2(|sin|, |cos|) of the relative rotation, its equal for unit
+// quaternions: acos of a float dot near 1 is off by about 0.0005 degrees at
+// half a degree, which would make "exactly 0.5 degrees" read as more.
+float angleBetween(Quat a, Quat b) {
+    if (std::fabs(Quat::dot(a, b)) > kSameRotationDot) return 0;
+    Quat r = relative(a, b);
+    return 2.0f * std::atan2(std::fabs(r.z), std::fabs(r.w)) * kRadToDeg;
+}
+
+Quat turnTowards(Quat from, Quat to, float maxDegrees) {
+    if (angleBetween(from, to) <= maxDegrees) return to;
+    Quat r = relative(from, to);
+    // r and -r are the same rotation; the one with w >= 0 turns the shorter way.
+    float way = r.w * r.z >= 0 ? 1.0f : -1.0f;
+    return compose(from, Quat::fromZ(way * maxDegrees));
+}
+
+}  // namespace
+
+Vec2 SpaceCalTool::GetVectorDirectionTowardTarget(Vec2 current, Vec2 target) { return target - current; }
+
+float SpaceCalTool::DistancePow2(Vec2 v1, Vec2 v2) { return (v1 - v2).sqrMagnitude(); }
+
+bool SpaceCalTool::IsDistanceBetweenTwoPosesLessThan(Vec2 pos1, Vec2 pos2, float distance) {
+    return DistancePow2(pos1, pos2) <= distance * distance;
+}
+
+Quat SpaceCalTool::FacingRotation(Vec2 direction) {
+    return Quat::fromZ(std::atan2(direction.y, direction.x) * kRadToDeg + (-90.0f));
+}
+
+float SpaceCalTool::CalcDiffAngle(Quat current, Vec2 targetDirection) {
+    // Turning by up to 360 degrees always lands on the facing, so the angle is
+    // measured to the facing itself.
+    return angleBetween(current, FacingRotation(targetDirection));
+}
+
+float SpaceCalTool::CalcDiffAngle(const engine::Entity& entity, Vec3 targetDirection) {
+    return CalcDiffAngle(entity.rotationQuat(), targetDirection.xy());
+}
+
+bool SpaceCalTool::IsLookingTowardsTheTarget(const engine::Entity& current, Vec2 targetPos) {
+    return CalcDiffAngle(current, targetPos - current.position().xy()) <= kLookingTolerance;
+}
+
+Quat SpaceCalTool::CalcRotationToAgivenDirection(Quat curretntRotation, Vec2 direction, float amount) {
+    return turnTowards(curretntRotation, FacingRotation(direction), amount);
+}
+
+Vec3 SpaceCalTool::CalcClosestPosWithThisDistance(float reqDistance, Vec3 current, Vec3 targetPos) {
+    engine::logMessage("calcClosestPosWithThisDistance");
+    Vec3 toTarget = targetPos - current;
+    float travel = toTarget.magnitude() - reqDistance;
+    if (travel <= 0) return current;
+    return current + toTarget.normalized() * travel;
+}
+
+float SpaceCalTool::GetRelativeSpeedToDirection(Vec2 direction, float speed) {
+    Vec2 n = direction.normalized();
+    return n.x * speed + (n.y * speed) * GlobalCodeSettings::Y_RELATIVE_TO_X;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "foundation/team_tool.h"
+
+#include "platform/assets.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kHeroUnit = "HeroUnit";
+constexpr std::string_view kEnemyUnit = "EnemyUnit";
+
+int layerNamed(std::string_view name) { return engine::World::current()->assets().layers().index(name); }
+
+}  // namespace
+
+bool TeamTool::isEnemy(const engine::Entity& attacker, const engine::Entity& target) {
+    if (!target.compareTag(kHeroUnit) && !target.compareTag(kEnemyUnit)) return false;
+    return attacker.tag() != target.tag();
+}
+
+Team TeamTool::GetTeamByString(std::string_view teamName) {
+    if (teamName == kHeroUnit) return Team::HeroUnit;
+    if (teamName == kEnemyUnit) return Team::EnemyUnit;
+    engine::logMessage("Gave OTHER team type");
+    return Team::Other;
+}
+
+int TeamTool::getTeamLayer(std::string_view teamName) { return layerNamed(teamName); }
+
+std::optional<std::string_view> TeamTool::getEnemyTeamName(Team myTeam) {
+    return teamName(static_cast<Team>(static_cast<int32_t>(myTeam) ^ 1));
+}
+
+int TeamTool::getEnemyLayer(Team myTeam) {
+    std::optional<std::string_view> enemy = getEnemyTeamName(myTeam);
+    return enemy ? layerNamed(*enemy) : -1;
+}
+
+int TeamTool::getEnemyLayer(std::string_view myTeam) {
+    if (myTeam == kHeroUnit) return layerNamed(kEnemyUnit);
+    if (myTeam == kEnemyUnit) return layerNamed(kHeroUnit);
+    return -1;
+}
+
+}  // namespace game

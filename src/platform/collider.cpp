@@ -1,0 +1,77 @@
+#include "platform/collider.h"
+
+#include "platform/entity.h"
+#include "platform/physics_system.h"
+#include "platform/world.h"
+
+namespace engine {
+
+const FieldTable<Collider> Collider::fields{
+    field("offset", &Collider::offset_),
+    field("isTrigger", &Collider::isTrigger_)};
+
+const FieldTable<CircleCollider2D> CircleCollider2D::fields(Collider::fields,
+                                                            {field("radius", &CircleCollider2D::radius_)});
+
+const FieldTable<BoxCollider2D> BoxCollider2D::fields(Collider::fields, {field("size", &BoxCollider2D::size_)});
+
+const FieldTable<PolygonCollider2D> PolygonCollider2D::fields(Collider::fields,
+                                                              {field("points", &PolygonCollider2D::points_)});
+
+// Always a trigger: no "isTrigger" to author.
+const FieldTable<TriggerVolume3D> TriggerVolume3D::fields{
+    field("offset", &TriggerVolume3D::offset_),
+    field("size", &TriggerVolume3D::size_)};
+
+void Collider::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    shapeChanged();
+}
+
+void Collider::setOffset(Vec2 offset) {
+    offset_ = offset;
+    shapeChanged();
+}
+
+ColliderShape Collider::worldShape() const { return transformShape(localShape(), mapToWorld(entity())); }
+
+void Collider::onEnable() {
+    if (auto* physics = world().system<PhysicsSystem>()) physics->attach(*this);
+}
+
+void Collider::onDisable() {
+    if (physics_) physics_->detach(*this);
+}
+
+void CircleCollider2D::setRadius(float radius) {
+    radius_ = radius;
+    shapeChanged();
+}
+
+ColliderShape CircleCollider2D::localShape() const { return ColliderShape::circle(offset_, radius_); }
+
+void BoxCollider2D::setSize(Vec2 size) {
+    size_ = size;
+    shapeChanged();
+}
+
+ColliderShape BoxCollider2D::localShape() const {
+    Vec2 h = size_ * 0.5f;
+    Vec2 o = offset_;
+    return ColliderShape::polygon({o + Vec2{-h.x, -h.y}, o + Vec2{h.x, -h.y}, o + Vec2{h.x, h.y}, o + Vec2{-h.x, h.y}});
+}
+
+void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
+    points_ = std::move(points);
+    shapeChanged();
+}
+
+ColliderShape PolygonCollider2D::localShape() const {
+    std::vector<Vec2> moved;
+    moved.reserve(points_.size());
+    for (Vec2 p : points_) moved.push_back(p + offset_);
+    return ColliderShape::polygon(std::move(moved));
+}
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "platform/physics_system.h"
+
+#include <box2d/box2d.h>
+#include <fmt/format.h>
+
+#include "platform/assets.h"
+#include "platform/collider.h"
+#include "platform/entity.h"
+#include "platform/layers.h"
+#include "platform/log.h"
+#include "platform/physics_box2d.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
+
+namespace engine {
+
+namespace {
+// Bodies the solver must not push get this mass, so that a Dynamic body
+// meeting them stops as at a wall; they are put back after each step anyway.
+constexpr float kImmovableMass = 1e6f;
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+bool movesBySolver(const PhysicsBody& b) {
+    return b.rigidbody && b.rigidbody->movesByVelocity() && b.rigidbody->bodyType() == BodyType::Dynamic;
+}
+
+bool movesByOwnVelocity(const PhysicsBody& b) {
+    return b.rigidbody && b.rigidbody->movesByVelocity() && b.rigidbody->bodyType() == BodyType::Kinematic;
+}
+}  // namespace
+
+// Decides contacts with the game's 32-bit layer matrix, and keeps scenery
+// from meeting scenery.
+class PhysicsSystem::LayerFilter final : public b2ContactFilter {
+public:
+    explicit LayerFilter(PhysicsSystem& physics) : physics_(physics) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return physics_.shouldMeet(*a, *b); }
+
+private:
+    PhysicsSystem& physics_;
+};
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), filter_(std::make_unique<LayerFilter>(*this)) {
+    recreateWorld();
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+const Layers& PhysicsSystem::layers() {
+    if (!layers_) layers_ = &world_.assets().layers();
+    return *layers_;
+}
+
+bool PhysicsSystem::shouldMeet(const b2Fixture& a, const b2Fixture& b) {
+    const Collider& ca = colliderOf(a);
+    const Collider& cb = colliderOf(b);
+    if (!ca.body_->rigidbody && !cb.body_->rigidbody) return false;
+    return layers().meet(ca.entity().layer(), cb.entity().layer());
+}
+
+void PhysicsSystem::recreateWorld() {
+    auto fresh = std::make_unique<b2World>(b2Vec2(0, 0));
+    fresh->SetContactFilter(filter_.get());
+    // A body at rest must keep its contacts up to date (a trigger area that
+    // nothing moves still has to see what walks in).
+    fresh->SetAllowSleeping(false);
+    for (Collider* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->body_ = nullptr;
+        c->shapeChanged_ = true;
+    }
+    bodies_.clear();
+    bodyOf_.clear();
+    box2d_ = std::move(fresh);
+    for (Rigidbody2D* rb : rigidbodies_) bodyFor(rb->entity(), rb);
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsSystem::attach(Collider& c) {
+    c.physics_ = this;
+    c.body_ = nullptr;
+    c.fixture_ = nullptr;
+    c.shapeChanged_ = true;
+    colliders_.push_back(&c);
+}
+
+void PhysicsSystem::detach(Collider& c) {
+    unhome(c);
+    c.physics_ = nullptr;
+    std::erase(colliders_, &c);
+    deliver(contacts_.remove(c));
+}
+
+void PhysicsSystem::attach(Rigidbody2D& rb) {
+    rb.physics_ = this;
+    rb.velocitySet_ = true;
+    rigidbodies_.push_back(&rb);
+    PhysicsBody& body = bodyFor(rb.entity(), &rb);
+    // The colliders at and below its entity belong to it now, unless a
+    // nearer body holds them.
+    for (Collider* c : colliders_) {
+        if (!c->body_ || c->body_ == &body) continue;
+        const Entity& holder = *c->body_->entity;
+        bool nearerBody = c->body_->rigidbody && holder.isDescendantOf(rb.entity());
+        bool below = &c->entity() == &rb.entity() || c->entity().isDescendantOf(rb.entity());
+        if (below && !nearerBody) unhome(*c);
+    }
+}
+
+void PhysicsSystem::detach(Rigidbody2D& rb) {
+    rb.physics_ = nullptr;
+    std::erase(rigidbodies_, &rb);
+    auto it = bodyOf_.find(&rb.entity());
+    if (it == bodyOf_.end()) return;
+    PhysicsBody& body = *it->second;
+    // Its colliders find their new body at the next sync.
+    for (Collider* c : colliders_)
+        if (c->body_ == &body) unhome(*c);
+    releaseBody(body);
+}
+
+PhysicsBody& PhysicsSystem::bodyFor(Entity& entity, Rigidbody2D* rigidbody) {
+    std::unique_ptr<PhysicsBody>& slot = bodyOf_[&entity];
+    if (!slot) {
+        slot = std::make_unique<PhysicsBody>();
+        slot->entity = &entity;
+        Vec2 at = entity.position().xy();
+        b2BodyDef def;
+        def.type = b2_dynamicBody;  // Box2D makes no contact between two bodies that are not dynamic
+        def.fixedRotation = true;   // the entity's rotation is the truth
+        def.position = toB2(at);
+        def.angle = entity.rotation() * kRadiansPerDegree;
+        slot->body = box2d_->CreateBody(&def);
+        slot->syncedVersion = entity.transformVersion();
+        slot->stepStart = at;
+        bodies_.push_back(slot.get());
+    }
+    if (rigidbody) slot->rigidbody = rigidbody;
+    return *slot;
+}
+
+void PhysicsSystem::releaseBody(PhysicsBody& body) {
+    box2d_->DestroyBody(body.body);
+    std::erase(bodies_, &body);
+    bodyOf_.erase(body.entity);  // destroys `body`
+}
+
+void PhysicsSystem::home(Collider& c) {
+    PhysicsBody* body = nullptr;
+    for (Entity* e = &c.entity(); e && !body; e = e->parent()) {
+        auto it = bodyOf_.find(e);
+        if (it != bodyOf_.end() && it->second->rigidbody) body = it->second.get();
+    }
+    if (!body) body = &bodyFor(c.entity(), nullptr);
+    c.body_ = body;
+    ++body->colliders;
+    c.fixture_ = nullptr;
+    c.bodyShape_ = {};
+    refreshShape(c);
+}
+
+void PhysicsSystem::unhome(Collider& c) {
+    if (!c.body_) return;
+    dropFixture(c);
+    PhysicsBody& body = *c.body_;
+    c.body_ = nullptr;
+    c.shapeChanged_ = true;
+    if (--body.colliders == 0 && !body.rigidbody) releaseBody(body);
+}
+
+// ---------------------------------------------------------------- shapes
+
+void PhysicsSystem::refreshShape(Collider& c) {
+    std::optional<Affine2> map = mapToBody(c.entity(), *c.body_->entity);
+    if (!map) {  // moved under another parent
+        unhome(c);
+        home(c);
+        return;
+    }
+    bool authoredChange = c.shapeChanged_;
+    c.shapeChanged_ = false;
+    c.syncedVersion_ = c.entity().transformVersion();
+    ColliderShape shape = transformShape(c.localShape(), *map);
+    bool unchanged = c.fixture_ && shape == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger();
+    if (unchanged) return;
+    dropFixture(c);
+    c.bodyShape_ = std::move(shape);
+    buildFixture(c, authoredChange);
+}
+
+void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
+    const ColliderShape& s = c.bodyShape_;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2FixtureDef def;
+    if (s.kind == ColliderShape::Kind::Circle) {
+        if (!(s.radius > 0)) return;  // a circle of no size touches nothing
+        circle.m_p = toB2(s.center);
+        circle.m_radius = s.radius;
+        def.shape = &circle;
+    } else {
+        if (!isUsableConvexPolygon(s.points)) {
+            if (reportUnusable)
+                logError(fmt::format("{} on '{}': the outline must be convex, with 3 to 8 points and an area",
+                                     c.typeName(), c.entity().name()));
+            return;
+        }
+        std::vector<b2Vec2> points;
+        for (Vec2 p : s.points) points.push_back(toB2(p));
+        polygon.Set(points.data(), static_cast<int32>(points.size()));
+        def.shape = &polygon;
+    }
+    def.isSensor = c.isTrigger();
+    def.density = 0;  // masses are set per body (applyMass)
+    def.friction = 0;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_ = c.body_->body->CreateFixture(&def);
+}
+
+void PhysicsSystem::dropFixture(Collider& c) {
+    if (!c.fixture_) return;
+    c.body_->body->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsSystem::sync() {
+    for (PhysicsBody* b : bodies_) placeBody(*b);
+    for (Collider* c : colliders_) {
+        if (!c->body_)
+            home(*c);
+        else if (c->shapeChanged_ || c->entity().transformVersion() != c->syncedVersion_)
+            refreshShape(*c);
+    }
+}
+
+void PhysicsSystem::placeBody(PhysicsBody& b) {
+    uint64_t version = b.entity->transformVersion();
+    if (version == b.syncedVersion) return;
+    b.body->SetTransform(toB2(b.entity->position().xy()), b.entity->rotation() * kRadiansPerDegree);
+    b.syncedVersion = version;
+}
+
+void PhysicsSystem::applyMass(PhysicsBody& b) {
+    float mass = movesBySolver(b) ? std::max(b.rigidbody->mass(), 1e-3f) : kImmovableMass;
+    if (b.body->GetMass() == mass) return;
+    b2MassData data;
+    data.mass = mass;
+    data.center = b2Vec2_zero;
+    data.I = 0;
+    b.body->SetMassData(&data);
+}
+
+void PhysicsSystem::prepareForStep(PhysicsBody& b, float step) {
+    applyMass(b);  // destroying a fixture resets a body's mass
+    Vec2 at = fromB2(b.body->GetPosition());
+    Rigidbody2D* rb = b.rigidbody;
+    if (!rb || !rb->movesByVelocity()) {
+        if (rb) rb->velocity_ = (at - b.stepStart) * (1.0f / step);
+        b.body->SetLinearVelocity(b2Vec2_zero);
+    } else if (rb->velocitySet_ || movesByOwnVelocity(b)) {
+        b.body->SetLinearVelocity(toB2(rb->velocity_));
+        rb->velocitySet_ = false;
+    }
+    b.stepStart = at;
+}
+
+void PhysicsSystem::finishStep(PhysicsBody& b, float step) {
+    if (movesBySolver(b) || movesByOwnVelocity(b)) {
+        Rigidbody2D& rb = *b.rigidbody;
+        Vec2 at;
+        if (movesBySolver(b)) {
+            at = fromB2(b.body->GetPosition());
+            rb.velocity_ = fromB2(b.body->GetLinearVelocity());
+        } else {  // kinematic: its velocity alone moves it
+            at = b.stepStart + rb.velocity_ * step;
+            b.body->SetTransform(toB2(at), b.body->GetAngle());
+        }
+        Vec3 was = b.entity->position();
+        if (at != was.xy()) b.entity->setPosition({at.x, at.y, was.z});
+        b.syncedVersion = b.entity->transformVersion();
+        return;
+    }
+    // The transform is the truth: undo whatever the solver did.
+    if (fromB2(b.body->GetPosition()) != b.stepStart) b.body->SetTransform(toB2(b.stepStart), b.body->GetAngle());
+    b.body->SetLinearVelocity(b2Vec2_zero);
+}
+
+void PhysicsSystem::onPhysicsStep(World&, float step) {
+    sync();
+    for (PhysicsBody* b : bodies_) prepareForStep(*b, step);
+    box2d_->Step(step, kVelocityIterations, kPositionIterations);
+    for (PhysicsBody* b : bodies_) finishStep(*b, step);
+    // Box2D is out of its step: handlers may create, move and destroy.
+    deliver(contacts_.update(touchingPairs()));
+}
+
+void PhysicsSystem::onLayerChanged(Entity& entity) {
+    for (Collider* c : colliders_)
+        if (&c->entity() == &entity && c->fixture_) c->fixture_->Refilter();
+}
+
+void PhysicsSystem::onSceneUnloaded(World&) { recreateWorld(); }
+
+// ---------------------------------------------------------------- reports
+
+std::vector<Touch> PhysicsSystem::touchingPairs() const {
+    std::vector<Touch> touching;
+    for (const b2Contact* c = box2d_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        const b2Fixture& a = *c->GetFixtureA();
+        const b2Fixture& b = *c->GetFixtureB();
+        touching.push_back({&colliderOf(a), &colliderOf(b), a.IsSensor(), b.IsSensor()});
+    }
+    return touching;
+}
+
+void PhysicsSystem::deliver(const std::vector<Report>& reports) {
+    for (const Report& r : reports)
+        if (r.receiver->physics_ && contacts_.claim(r)) send(r);
+}
+
+void PhysicsSystem::send(const Report& r) {
+    Entity& receiver = r.receiver->entity();
+    Collider& other = *r.other;
+    const char* hook = r.kind == ReportKind::CollisionEnter ? "collision hook" : "trigger hook";
+    // By index: a handler may add components to the entity.
+    for (size_t i = 0; i < receiver.components().size(); ++i) {
+        Component& c = *receiver.components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        world_.guarded(c, hook, [&] {
+            switch (r.kind) {
+                case ReportKind::TriggerEnter: c.onTriggerEnter(other); break;
+                case ReportKind::TriggerStay: c.onTriggerStay(other); break;
+                case ReportKind::TriggerLeave: c.onTriggerLeave(other); break;
+                case ReportKind::CollisionEnter: c.onCollisionEnter(other); break;
+                case ReportKind::Trigger3DEnter: c.onTrigger3DEnter(other); break;
+            }
+        });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "platform/presentation.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/animator.h"
+#include "platform/canvas.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/render_painter.h"
+#include "platform/render_target.h"
+#include "platform/render_textures.h"
+#include "platform/renderer.h"
+#include "platform/text_cache.h"
+#include "platform/ui_button.h"
+#include "platform/ui_element.h"
+#include "platform/world.h"
+
+namespace engine {
+
+Presentation::Presentation(World& world) : world_(world) {}
+
+Presentation::~Presentation() {
+    // Textures belong to the renderer: they go first.
+    texts_.reset();
+    textures_.reset();
+    target_.reset();
+}
+
+Presentation& Presentation::of(World& world) {
+    Presentation* p = world.system<Presentation>();
+    if (!p) throw std::logic_error("the world has no presentation system");
+    return *p;
+}
+
+void Presentation::attachTarget(std::unique_ptr<RenderTarget> target) {
+    texts_.reset();
+    textures_.reset();
+    target_ = std::move(target);
+    textures_ = std::make_unique<TextureCache>(target_->renderer(), world_.assets());
+    texts_ = std::make_unique<TextCache>(target_->renderer(), world_.assets());
+}
+
+void Presentation::openOffscreen(int width, int height) { attachTarget(RenderTarget::offscreen(width, height)); }
+
+void Presentation::openWindow(int width, int height) { attachTarget(RenderTarget::window(kTitle, width, height)); }
+
+Vec2 Presentation::screenSize() const {
+    if (!target_) return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+    return {static_cast<float>(target_->width()), static_cast<float>(target_->height())};
+}
+
+ScreenRect Presentation::viewport() const {
+    Vec2 size = screenSize();
+    return letterbox(size.x, size.y);
+}
+
+std::optional<View> Presentation::mainView() const {
+    for (Camera* c : world_.findComponents<Camera>())
+        if (c->enabled()) return View{viewport(), c->entity().position().xy(), c->orthographicSize};
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- input
+
+void Presentation::onInput(World& world) {
+    pumpWindowEvents();
+    if (script_) {
+        std::optional<View> view = mainView();
+        script_->deliver(world.clock().frameCount(), world.clock().gameClock(),
+                         [&](Vec2 p) { return view ? std::optional<Vec2>(view->worldToScreen(p)) : std::nullopt; },
+                         input_);
+    }
+    input_.beginFrame();
+    handleTaps();
+}
+
+void Presentation::pumpWindowEvents() {
+    if (!target_ || !target_->isWindow()) return;
+    using Kind = InputEvent::Kind;
+    Vec2 size = screenSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: world_.requestQuit("window closed"); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    target_->refreshSize();
+                    size = screenSize();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as touches; the library's copies of them as mouse events are dropped.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input_.queue({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
+                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, 0});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input_.queue({Kind::PointerMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Kind kind = e.type == SDL_FINGERDOWN ? Kind::TouchDown : e.type == SDL_FINGERUP ? Kind::TouchUp : Kind::TouchMove;
+                input_.queue({kind, {e.tfinger.x * size.x, e.tfinger.y * size.y}, static_cast<int64_t>(e.tfinger.fingerId)});
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+Button* Presentation::buttonAt(Vec2 screen) const {
+    std::vector<UIElement*> hits = raycastUI(screen);
+    if (hits.empty()) return nullptr;
+    Button* b = hits.front()->entity().getComponentInParent<Button>();
+    return b && b->enabled() && b->interactable ? b : nullptr;
+}
+
+// A tap is a press and a release over the same button.
+void Presentation::handleTaps() {
+    if (input_.pointerPressedThisFrame()) {
+        Button* b = buttonAt(input_.pointerPosition());
+        pressedButton_ = b ? b->entityRef() : EntityRef{};
+    }
+    if (!input_.pointerReleasedThisFrame()) return;
+    Entity* pressed = pressedButton_.get();
+    pressedButton_ = {};
+    Button* b = buttonAt(input_.pointerPosition());
+    if (b && pressed == &b->entity()) b->click();
+}
+
+// ---------------------------------------------------------------- UI
+
+std::vector<UIElement*> Presentation::uiDrawOrder() const {
+    std::vector<UIElement*> order;
+    for (UIElement* e : world_.findComponents<UIElement>())
+        if (e->enabled() && !e->canvas()) order.push_back(e);
+    std::vector<Canvas*> canvases = world_.findComponents<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    auto visit = [&](auto& self, const Entity& e) -> void {
+        for (UIElement* element : e.getComponents<UIElement>())
+            if (element->enabled()) order.push_back(element);
+        for (EntityRef ref : e.children()) {
+            Entity* child = ref.get();
+            if (child && child->activeSelf() && !child->getComponent<Canvas>()) self(self, *child);
+        }
+    };
+    for (Canvas* c : canvases) visit(visit, c->entity());
+    return order;
+}
+
+std::vector<UIElement*> Presentation::raycastUI(Vec2 screen) const {
+    std::optional<View> view = mainView();
+    ScreenRect vp = viewport();
+    std::vector<UIElement*> order = uiDrawOrder();
+    std::vector<UIElement*> hits;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (!(*it)->raycastTarget) continue;
+        std::optional<UIPlacement> at = (*it)->placement(vp, view ? &*view : nullptr);
+        if (at && at->rect.contains(screen)) hits.push_back(*it);
+    }
+    return hits;
+}
+
+bool Presentation::isPointerOverUI() const { return !raycastUI(input_.pointerPosition()).empty(); }
+
+bool Presentation::isPointerOverUI(int fingerId) const {
+    const Touch* t = input_.touchByFingerId(fingerId);
+    return t && !raycastUI(t->position).empty();
+}
+
+// ---------------------------------------------------------------- frames
+
+void Presentation::advanceAnimators() {
+    double dt = world_.clock().frameTime();
+    for (Animator* a : world_.findComponents<Animator>())
+        if (a->enabled()) a->advance(dt);
+}
+
+void Presentation::onPresent(World& world) {
+    advanceAnimators();
+    tweens_.advance(world.clock().frameTime(), world.clock().frameCount());
+    if (!target_) return;
+    bool shotDue = screenshotPending() && world.clock().frameCount() >= shotFrame_;
+    if (!target_->isWindow() && !shotDue) return;
+    draw();
+    if (shotDue) {
+        savePng(target_->readPixels(), shotPath_);
+        shotPath_.clear();
+    }
+    target_->present();
+}
+
+void Presentation::onSceneUnloaded(World&) { pressedButton_ = {}; }
+
+void Presentation::screenshotAtFrame(std::string path, uint64_t frame) {
+    shotPath_ = std::move(path);
+    shotFrame_ = frame;
+}
+
+Image Presentation::capture() {
+    if (!target_) return {};
+    draw();
+    return target_->readPixels();
+}
+
+bool Presentation::captureTo(const std::string& path) {
+    Image image = capture();
+    if (image.empty()) {
+        logError("No picture to write to " + path + ": nothing is drawn without a render target");
+        return false;
+    }
+    return savePng(image, path);
+}
+
+void Presentation::draw() {
+    SDL_Renderer* r = target_->renderer();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the letterbox bars
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderClear(r);
+    ScreenRect vp = viewport();
+    SDL_Rect clip{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y)),
+                  static_cast<int>(std::lround(vp.w)), static_cast<int>(std::lround(vp.h))};
+    SDL_RenderSetClipRect(r, &clip);
+    std::optional<View> view = mainView();
+    Painter painter(r, *textures_, *texts_, view ? &*view : nullptr);
+    if (view) {
+        for (Camera* c : world_.findComponents<Camera>())
+            if (c->enabled()) {
+                painter.rect(vp, c->backgroundColor);
+                break;
+            }
+        std::vector<Renderer*> renderers = world_.findComponents<Renderer>();
+        std::erase_if(renderers, [](Renderer* x) { return !x->enabled() || !x->visible; });
+        std::stable_sort(renderers.begin(), renderers.end(), [](Renderer* a, Renderer* b) {
+            float za = a->entity().position().z, zb = b->entity().position().z;
+            return za != zb ? za > zb : a->order < b->order;
+        });
+        for (Renderer* x : renderers) x->draw(painter);
+    }
+    for (UIElement* e : uiDrawOrder())
+        if (std::optional<UIPlacement> at = e->placement(vp, view ? &*view : nullptr)) e->drawUI(painter, *at);
+    SDL_RenderSetClipRect(r, nullptr);
+    texts_->endFrame();
+}
+
+}  // namespace engine

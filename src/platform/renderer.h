@@ -1,0 +1,27 @@
+#pragma once
+// What the world renderers (sprites, lines, circle marks, world texts) have in
+// common: a colour (the material's colour: a tint on the sprite, a factor on
+// a line's colours), a visible flag and an order value. World drawing sorts
+// by z (farther, larger z first) and then by `order` (higher on top).
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+
+namespace engine {
+
+class Painter;
+
+class Renderer : public Component {
+public:
+    Color color;
+    bool visible = true;
+    int order = 0;
+    static const FieldTable<Renderer> fields;
+
+    void setColor(Color c) { color = c; }
+    void setVisible(bool v) { visible = v; }
+    // Draws in screen pixels through the painter's view of the world.
+    virtual void draw(Painter& painter) = 0;
+};
+
+}  // namespace engine
