@@ -1,13 +1,27 @@
 #include "game_registry.h"
 
+#include "ai/register.h"
+#include "battle/register.h"
+#include "combat/register.h"
 #include "foundation/register.h"
+#include "objectives/register.h"
 #include "platform/builtin_components.h"
+#include "progress/register.h"
+#include "sound/register.h"
+#include "units/register.h"
 
 namespace game {
 
 void registerAll(engine::Registry& registry) {
     engine::registerEngineComponents(registry);
     registerFoundationComponents(registry);
+    registerUnitsComponents(registry);
+    registerSoundComponents(registry);
+    registerCombatComponents(registry);
+    registerBattleComponents(registry);
+    registerObjectivesComponents(registry);
+    registerAiComponents(registry);
+    registerProgressComponents(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,9 @@
+#include "progress/register.h"
+
+#include "platform/registry.h"
+
+namespace game {
+
+void registerProgressComponents(engine::Registry&) {}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "sound/register.h"
+
+#include "platform/registry.h"
+
+namespace game {
+
+void registerSoundComponents(engine::Registry&) {}
+
+}  // namespace game
