@@ -6,16 +6,28 @@
 
 namespace engine {
 
+// A running sum of many small steps, compensated (Neumaier) so that 120
+// frames of 1/60 s make exactly 2 s instead of drifting a few ulps short.
+class CompensatedSum {
+public:
+    void add(double x);
+    double value() const { return sum_ + carry_; }
+
+private:
+    double sum_ = 0;
+    double carry_ = 0;
+};
+
 class Clock {
 public:
     static constexpr double kPhysicsStep = 0.02;  // seconds of game time per physics step
     static constexpr double kMaxFrameTime = 0.1;  // a stall never bursts into more than this
 
-    double gameClock() const { return gameClock_; }
+    double gameClock() const { return gameClock_.value(); }
     // Scaled seconds of this frame; inside a physics step, the fixed step.
     float frameTime() const { return inPhysicsStep_ ? static_cast<float>(kPhysicsStep) : frameTime_; }
     float unscaledFrameTime() const { return unscaledFrameTime_; }
-    double realTime() const { return realTime_; }
+    double realTime() const { return realTime_.value(); }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -32,15 +44,15 @@ public:
     void endPhysicsStep();
 
 private:
-    double gameClock_ = 0;
-    double realTime_ = 0;
+    CompensatedSum gameClock_;
+    CompensatedSum realTime_;
     float frameTime_ = 0;
     float unscaledFrameTime_ = 0;
     float timeScale_ = 1;
     int targetFrameRate_ = 60;
     uint64_t frameCount_ = 0;
     uint64_t physicsSteps_ = 0;
-    double physicsTime_ = 0;  // game time simulated by physics steps so far
+    CompensatedSum physicsTime_;  // game time simulated by physics steps so far
     bool inPhysicsStep_ = false;
 };
 
