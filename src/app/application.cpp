@@ -98,6 +98,17 @@ std::optional<int> setUpPresentation(const Options& options, engine::Presentatio
     return std::nullopt;
 }
 
+// A scene named on the command line: a build-list name or index, a scene
+// file, or the name of a scene file of the assets' scenes folder that is not
+// in the build list (test scenes such as DrawTest).
+std::string sceneToOpen(const std::string& asked, const engine::Assets& assets, engine::SceneManager& scenes) {
+    if (asked.empty()) return "0";
+    std::string unlisted = "scenes/" + asked + ".json";
+    if (scenes.buildIndexOf(asked) < 0 && !asked.ends_with(".json") && assets.exists(unlisted))
+        return assets.fullPath(unlisted);
+    return asked;
+}
+
 bool displayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return true;
@@ -137,7 +148,7 @@ int run(const Options& options) {
     try {
         assets.layers();
         world.scenes().readBuildList();
-        world.scenes().loadNow(options.scene.empty() ? "0" : options.scene);
+        world.scenes().loadNow(sceneToOpen(options.scene, assets, world.scenes()));
     } catch (const engine::LoadError& e) {
         std::cerr << "sugar-tactics: " << e.what() << "\n";
         return 2;
