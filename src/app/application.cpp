@@ -8,6 +8,7 @@
 
 #include "game_registry.h"
 #include "platform/assets.h"
+#include "platform/audio_device.h"
 #include "platform/engine_system.h"
 #include "platform/log.h"
 #include "platform/input_script.h"
@@ -95,6 +96,9 @@ std::optional<int> setUpPresentation(const Options& options, engine::Presentatio
         }
     }
     if (options.screenshotFrame) presentation.screenshotAtFrame(options.screenshotPath, *options.screenshotFrame);
+    // A machine without a sound card plays on silently; the player hears why once.
+    if (!options.headless && !engine::AudioDevice::instance().available())
+        std::cerr << "sugar-tactics: no sound device found, playing without sound\n";
     return std::nullopt;
 }
 
