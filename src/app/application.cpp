@@ -8,6 +8,7 @@
 
 #include "game_registry.h"
 #include "platform/assets.h"
+#include "platform/audio_device.h"
 #include "platform/engine_system.h"
 #include "platform/log.h"
 #include "platform/input_script.h"
@@ -95,7 +96,21 @@ std::optional<int> setUpPresentation(const Options& options, engine::Presentatio
         }
     }
     if (options.screenshotFrame) presentation.screenshotAtFrame(options.screenshotPath, *options.screenshotFrame);
+    // A machine without a sound card plays on silently; the player hears why once.
+    if (!options.headless && !engine::AudioDevice::instance().available())
+        std::cerr << "sugar-tactics: no sound device found, playing without sound\n";
     return std::nullopt;
+}
+
+// A scene named on the command line: a build-list name or index, a scene
+// file, or the name of a scene file of the assets' scenes folder that is not
+// in the build list (test scenes such as DrawTest).
+std::string sceneToOpen(const std::string& asked, const engine::Assets& assets, engine::SceneManager& scenes) {
+    if (asked.empty()) return "0";
+    std::string unlisted = "scenes/" + asked + ".json";
+    if (scenes.buildIndexOf(asked) < 0 && !asked.ends_with(".json") && assets.exists(unlisted))
+        return assets.fullPath(unlisted);
+    return asked;
 }
 
 bool displayAvailable() {
@@ -137,7 +152,7 @@ int run(const Options& options) {
     try {
         assets.layers();
         world.scenes().readBuildList();
-        world.scenes().loadNow(options.scene.empty() ? "0" : options.scene);
+        world.scenes().loadNow(sceneToOpen(options.scene, assets, world.scenes()));
     } catch (const engine::LoadError& e) {
         std::cerr << "sugar-tactics: " << e.what() << "\n";
         return 2;

@@ -16,7 +16,8 @@ const FieldTable<Animator> Animator::fields{
 
 void Animator::onCreate() {
     if (!controller || state_ >= 0) return;
-    for (const AnimParameter& p : controller->parameters) values_[p.name] = p.defaultValue;
+    // A value set before the animator came to life (another component's creation hook) is kept.
+    for (const AnimParameter& p : controller->parameters) values_.try_emplace(p.name, p.defaultValue);
     enter(0);
     applyFrame();
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,35 @@ namespace engine {
 namespace {
 constexpr int kChannels = 32;  // sounds at once: music, effects and their overlaps
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Standard error is silenced while the device opens: on a machine without a
+// sound card the sound system's own library writes a screenful of complaints
+// there, which would bury the one line the game writes itself.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+bool openDevice() {
+    QuietStderr quiet;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+}
 }  // namespace
 
 AudioDevice& AudioDevice::instance() {
@@ -31,8 +62,7 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::available() {
     if (state_ == State::Closed) {
-        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-        if (ok) {
+        if (openDevice()) {
             Uint16 format = 0;
             Mix_QuerySpec(&frequency_, &format, &channels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-const FieldTable<LineRenderer> LineRenderer::fields(Renderer::fields,
+const FieldTable<LineRenderer> LineRenderer::fields(Renderer::commonFields(),
                                                     {
                                                         field("points", &LineRenderer::points),
                                                         field("useWorldSpace", &LineRenderer::useWorldSpace),

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-const FieldTable<CircleRenderer> CircleRenderer::fields(Renderer::fields, {field("radius", &CircleRenderer::radius)});
+const FieldTable<CircleRenderer> CircleRenderer::fields(Renderer::commonFields(), {field("radius", &CircleRenderer::radius)});
 
 void CircleRenderer::draw(Painter& painter) {
     if (!painter.view()) return;

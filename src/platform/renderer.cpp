@@ -2,10 +2,12 @@
 
 namespace engine {
 
-const FieldTable<Renderer> Renderer::fields{
-    field("color", &Renderer::color),
-    field("visible", &Renderer::visible),
-    field("order", &Renderer::order),
-};
+FieldTable<Renderer> Renderer::commonFields() {
+    return {
+        field("color", &Renderer::color),
+        field("visible", &Renderer::visible),
+        field("order", &Renderer::order),
+    };
+}
 
 }  // namespace engine

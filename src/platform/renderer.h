@@ -16,7 +16,9 @@ public:
     Color color;
     bool visible = true;
     int order = 0;
-    static const FieldTable<Renderer> fields;
+    // The shared fields, for the tables of the renderer types. A function, not
+    // a static table: tables in other files may be built before a static one.
+    static FieldTable<Renderer> commonFields();
 
     void setColor(Color c) { color = c; }
     void setVisible(bool v) { visible = v; }

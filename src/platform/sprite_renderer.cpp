@@ -7,7 +7,7 @@
 namespace engine {
 
 const FieldTable<SpriteRenderer> SpriteRenderer::fields(
-    Renderer::fields, {
+    Renderer::commonFields(), {
                           field("picture", &SpriteRenderer::picture),
                           field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit),
                           field("look", &SpriteRenderer::look),

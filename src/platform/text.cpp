@@ -7,7 +7,7 @@
 
 namespace engine {
 
-const FieldTable<Text> Text::fields(Renderer::fields, {
+const FieldTable<Text> Text::fields(Renderer::commonFields(), {
                                                           field("text", &Text::text),
                                                           field("font", &Text::font),
                                                           field("fontSize", &Text::fontSize),

@@ -7,11 +7,13 @@
 
 namespace engine {
 
-const FieldTable<UIElement> UIElement::fields{
-    field("size", &UIElement::size),     field("anchor", &UIElement::anchor),
-    field("pivot", &UIElement::pivot),   field("color", &UIElement::color),
-    field("raycastTarget", &UIElement::raycastTarget),
-};
+FieldTable<UIElement> UIElement::commonFields() {
+    return {
+        field("size", &UIElement::size),     field("anchor", &UIElement::anchor),
+        field("pivot", &UIElement::pivot),   field("color", &UIElement::color),
+        field("raycastTarget", &UIElement::raycastTarget),
+    };
+}
 
 namespace {
 // The product of the local scales from `e` up to (not including) `top`.

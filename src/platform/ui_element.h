@@ -31,7 +31,9 @@ public:
     Color color;
     // Only raycast targets count for the UI ray cast and "pointer over UI".
     bool raycastTarget = true;
-    static const FieldTable<UIElement> fields;
+    // The shared fields, for the tables of the element types (a function: see
+    // Renderer::commonFields).
+    static FieldTable<UIElement> commonFields();
 
     void setColor(Color c) { color = c; }
     // The canvas it belongs to, or null for an element in the world.

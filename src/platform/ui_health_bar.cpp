@@ -6,7 +6,7 @@
 
 namespace engine {
 
-const FieldTable<HealthBar> HealthBar::fields(UIElement::fields, {
+const FieldTable<HealthBar> HealthBar::fields(UIElement::commonFields(), {
                                                                      field("current", &HealthBar::current),
                                                                      field("maximum", &HealthBar::maximum),
                                                                      field("backgroundColor", &HealthBar::backgroundColor),

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-const FieldTable<UIImage> UIImage::fields(UIElement::fields, {
+const FieldTable<UIImage> UIImage::fields(UIElement::commonFields(), {
                                                                  field("picture", &UIImage::picture),
                                                                  field("fillAmount", &UIImage::fillAmount),
                                                              });

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-const FieldTable<UIText> UIText::fields(UIElement::fields, {
+const FieldTable<UIText> UIText::fields(UIElement::commonFields(), {
                                                                field("text", &UIText::text),
                                                                field("font", &UIText::font),
                                                                field("fontSize", &UIText::fontSize),
