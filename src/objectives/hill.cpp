@@ -1,0 +1,62 @@
+#include "objectives/hill.h"
+
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/collider.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace game {
+
+const engine::FieldTable<Hill> Hill::fields{
+    engine::field("pointsAddedPrefab", &Hill::pointsAddedPrefab),
+    engine::field("sugarScores", &Hill::sugarScores),
+    engine::field("sugarId", &Hill::sugarId),
+};
+
+void Hill::onCreate() {
+    engine::Entity* managerEntity = world().findWithTag("SugarManager");
+    sugarManagerObject = managerEntity ? managerEntity->ref() : engine::EntityRef{};
+    sugarManager = engine::refTo(managerEntity ? managerEntity->getComponent<SugarManager>() : nullptr);
+}
+
+int Hill::value() const {
+    if (sugarId >= 0 && sugarId < static_cast<int>(sugarScores.size())) return sugarScores[sugarId];
+    engine::logError("Hill on " + entity().name() + ": sugar kind " + std::to_string(sugarId) +
+                     " has no score; it counts 0");
+    return 0;
+}
+
+void Hill::onTriggerEnter(engine::Collider& other) {
+    if (touched_) return;
+    touched_ = true;
+    if (auto* area = entity().getComponent<engine::CircleCollider2D>()) area->setTrigger(false);
+
+    const engine::Entity& toucher = other.entity();
+    if (!toucher.compareTag("EnemyUnit") && !toucher.compareTag("HeroUnit")) return;
+    SugarManager* manager = sugarManager.get();
+    if (!manager) {
+        engine::logError("Hill on " + entity().name() + ": no SugarManager to score with");
+        world().destroy(entity());
+        return;
+    }
+    if (toucher.compareTag("EnemyUnit")) {
+        manager->score(-value());
+        world().destroy(entity());
+    } else {
+        collectByHero(*manager);
+    }
+}
+
+void Hill::collectByHero(SugarManager& manager) {
+    if (pointsAddedPrefab) {
+        engine::Vec3 at = entity().position();
+        engine::instantiate(world(), *pointsAddedPrefab.ptr, {at.x, at.y, 0}, 0);
+    }
+    manager.Animate(entity());
+    manager.score(value());
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// A sugar pickup. The first collider that enters its trigger area collects
+// it: an enemy unit takes its value off the score and the pickup vanishes; a
+// hero unit leaves a points text, sends the pickup flying and adds its value.
+// Any other first touch only turns it solid, so the layer settings must let
+// only unit bodies reach a pickup.
+#include <vector>
+
+#include "objectives/sugar_manager.h"
+#include "platform/component.h"
+#include "platform/entity_ref.h"
+#include "platform/fields.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class Hill : public engine::Component {
+public:
+    engine::TemplateRef pointsAddedPrefab;  // the points text shown where a hero collects it
+    std::vector<int> sugarScores{5, 10, 20};  // value by kind
+    int sugarId = 0;                          // the kind, an index into sugarScores
+    engine::EntityRef sugarManagerObject;     // found by the tag "SugarManager" at creation
+    engine::Ref<SugarManager> sugarManager;
+
+    void onCreate() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static const engine::FieldTable<Hill> fields;
+
+private:
+    int value() const;
+    void collectByHero(SugarManager& manager);
+
+    // Turning solid stops only the reports of later physics steps; two units
+    // arriving in the same step would otherwise both collect it.
+    bool touched_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// The points text a collected pickup leaves behind; it removes its own entity
+// after `Duration` seconds of game time, so it stays while the game is paused.
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/routine.h"
+
+namespace game {
+
+class PointsAddedText : public engine::Component {
+public:
+    float Duration = 1;  // seconds of game time
+
+    void onStart() override;
+
+    static const engine::FieldTable<PointsAddedText> fields;
+
+private:
+    engine::Routine FadeText();
+};
+
+}  // namespace game
