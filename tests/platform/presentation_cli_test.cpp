@@ -1,0 +1,80 @@
+// The game binary's window, screenshot and input flags as a user runs them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/screenshot.h"
+#include "support/test_world.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game binary with `environment` before it, a fresh store and `args`.
+RunResult runGame(const std::string& environment, const std::string& args, const TempDir& dir) {
+    std::string command = environment + " " + ST_BINARY + " --prefs " + (dir.path() / "prefs.json").string() + " " +
+                          args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// No display and no video or sound driver chosen: a bare terminal.
+const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER";
+
+}  // namespace
+
+TEST(PresentationCommandLine, AHeadlessScreenshotAtAFrameShowsTheScene) {
+    TempDir dir;
+    std::string shot = (dir.path() / "out.png").string();
+    RunResult r = runGame(kNoDisplay, "--headless --scene DrawTest --screenshot " + shot + " --at-frame 10 --frames 20", dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    engine::Image image = engine::loadPng(shot);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    EXPECT_EQ(image.at(316, 280), (engine::Rgba8{255, 0, 0, 255})) << "the red sprite over the green one";
+    EXPECT_EQ(image.at(220, 860), (engine::Rgba8{255, 255, 0, 255})) << "the filled half of the UI image";
+}
+
+TEST(PresentationCommandLine, WithoutAtFrameTheScreenshotIsTakenAtExit) {
+    TempDir dir;
+    std::string shot = (dir.path() / "exit.png").string();
+    RunResult r = runGame(kNoDisplay, "--headless --scene DrawTest --screenshot " + shot + " --frames 3", dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(engine::loadPng(shot).width, 540);
+}
+
+TEST(PresentationCommandLine, WithoutADisplayAWindowRunNamesHeadlessAndEndsWithStatusTwo) {
+    TempDir dir;
+    RunResult r = runGame(kNoDisplay, "--scene DrawTest --frames 3", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
+TEST(PresentationCommandLine, ABadInputScriptIsBadDataNamingItsLine) {
+    TempDir dir;
+    auto script = dir.write("taps.jsonl", "{\"frame\": 2, \"pointer\": \"tap\", \"x\": 1, \"y\": 1}\n{\"frame\": 3}\n");
+    RunResult r = runGame(kNoDisplay, "--headless --scene DrawTest --frames 3 --input " + script.string(), dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("taps.jsonl:2:"), std::string::npos) << r.out;
+}
+
+TEST(PresentationCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    std::string shot = (dir.path() / "no-such-folder" / "out.png").string();
+    RunResult r = runGame(kNoDisplay, "--headless --scene DrawTest --frames 2 --screenshot " + shot, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("cannot write the screenshot"), std::string::npos) << r.out;
+}
