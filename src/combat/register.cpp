@@ -8,6 +8,7 @@
 #include "combat/scanner.h"
 #include "combat/scanner_in.h"
 #include "combat/scanner_out.h"
+#include "combat/skill.h"
 #include "combat/tag_scanner.h"
 #include "combat/targets_bank.h"
 #include "platform/registry.h"
@@ -26,6 +27,7 @@ void registerCombatComponents(engine::Registry& registry) {
     registry.component<ProjectileMelee>("ProjectileMelee");
     registry.component<ProjectileMulti>("ProjectileMulti");
     registry.component<ProjectilePool>("ProjectilePool");
+    registry.component<Skill>("Skill");
 }
 
 }  // namespace game
