@@ -83,10 +83,13 @@ TEST_F(Pickups, AHeroCollectsAPickupWithItsValueAPointsTextAndAFlightToTheTarget
     Entity& sugar = pickup(2, {0.5f, 1});
     engine::EntityRef sugarRef = sugar.ref();
     step();
+    engine::LogCapture log;
     unit("HeroUnit").setPosition({0.5f, 1, 0});
     step();
 
     EXPECT_EQ(raised, std::vector<float>{20});
+    // The scene's manager has no clips: its answer shows the request reached it.
+    EXPECT_EQ(log.count(engine::LogLevel::Message, "No audio clip selected"), 1u) << log.joined();
     EXPECT_EQ(manager->windMill, 20);
     EXPECT_EQ(manager->currSugar, 0) << "counted as gone at the touch, not at the end of the flight";
     auto texts = t.world->findComponents<game::PointsAddedText>();
@@ -113,9 +116,11 @@ TEST_F(Pickups, AnEnemyTakesThePickupsValueOffTheScoreAndThePickupVanishesAtOnce
     manager->windMill = 5;
     pickup(2, {-1, 0});
     step();
+    engine::LogCapture log;
     unit("EnemyUnit").setPosition({-1, 0, 0});
     step();
     EXPECT_EQ(raised, std::vector<float>{-15});
+    EXPECT_TRUE(log.lines().empty()) << "no sound: " << log.joined();
     EXPECT_EQ(pickupsOnField(), 0u);
     EXPECT_TRUE(t.world->findComponents<game::PointsAddedText>().empty());
 }
@@ -132,6 +137,19 @@ TEST_F(Pickups, EachKindIsWorthItsTemplatesValue) {
         step();
         EXPECT_EQ(raised, std::vector<float>{values[kind]}) << kSugar[kind];
     }
+}
+
+TEST_F(Pickups, WithoutASoundManagerACollectionLogsOneLineAndThePickupStillFlies) {
+    t.world->destroy(*t.world->findByName("SoundManager"));
+    pickup(1, {0, 0});
+    step();
+    engine::LogCapture log;
+    unit("HeroUnit").setPosition({0, 0, 0});
+    step();
+    EXPECT_EQ(log.count(engine::LogLevel::Error, "No SoundManager to play the sugar collection"), 1u) << log.joined();
+    EXPECT_EQ(raised, std::vector<float>{10});
+    t.runSeconds(0.6);
+    EXPECT_EQ(pickupsOnField(), 0u);
 }
 
 TEST_F(Pickups, APickupWorthNothingIsCountedGoneButMovesNoScore) {
