@@ -1,9 +1,14 @@
 #include "battle/register.h"
 
+#include "battle/mouse_input_manager.h"
+#include "battle/touch_input_manager.h"
 #include "platform/registry.h"
 
 namespace game {
 
-void registerBattleComponents(engine::Registry&) {}
+void registerBattleComponents(engine::Registry& registry) {
+    registry.component<MouseInputManager>("MouseInputManager");
+    registry.component<TouchInputManager>("TouchInputManager");
+}
 
 }  // namespace game
