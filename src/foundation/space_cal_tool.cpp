@@ -1,10 +1,16 @@
 #include "foundation/space_cal_tool.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/global_code_settings.h"
+#include "platform/assets.h"
 #include "platform/entity.h"
 #include "platform/log.h"
+#include "platform/physics_system.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
 
 namespace game {
 
@@ -73,6 +79,24 @@ bool SpaceCalTool::IsLookingTowardsTheTarget(const engine::Entity& current, Vec2
 
 Quat SpaceCalTool::CalcRotationToAgivenDirection(Quat curretntRotation, Vec2 direction, float amount) {
     return turnTowards(curretntRotation, FacingRotation(direction), amount);
+}
+
+bool SpaceCalTool::AreObjectsViewableAndWhithinRange(const engine::Entity& obj1, const engine::Entity& obj2,
+                                                     float range) {
+    engine::World& world = obj1.world();
+    uint32_t mask = world.assets().layers().mask(GlobalCodeSettings::Layers_To_RayCast_Relate) |
+                    engine::Layers::bit(obj2.layer());
+    Vec2 origin = obj1.position().xy();
+    engine::PhysicsSystem* physics = world.system<engine::PhysicsSystem>();
+    assert(physics && "the sight test needs the physics system");
+    engine::RaycastHit hit =
+        physics->raycast(origin, obj2.position().xy() - origin, range, mask, engine::QueryTriggers::Ignore);
+    return hit && hit.entity == &obj2 && hit.distance < range;
+}
+
+bool SpaceCalTool::IsObjectOnMovment(engine::EntityRef obj) {
+    const engine::Rigidbody2D* body = obj ? obj->getComponent<engine::Rigidbody2D>() : nullptr;
+    return body && body->velocity().sqrMagnitude() < GlobalCodeSettings::Minumum_Movment_To_Count;
 }
 
 Vec3 SpaceCalTool::CalcClosestPosWithThisDistance(float reqDistance, Vec3 current, Vec3 targetPos) {
