@@ -9,6 +9,8 @@
 //   onDisable  on the way out (deactivation, disable, destroy)
 //   onDestroy  when it or its entity is destroyed (scene changes included)
 //   trigger and collision reports from the physics layer.
+//   onApplicationFocus  when the game loses or regains focus (a phone sends
+//              it to the background and may kill it there without an exit)
 // The engine, not the component, keeps track of what has run.
 #include <cstdint>
 #include <string>
@@ -44,6 +46,9 @@ public:
     virtual void onCollisionEnter(Collider& /*other*/) {}
     // Reports of the one 3D trigger volume (a tutorial step uses it).
     virtual void onTrigger3DEnter(Collider& /*other*/) {}
+    // Started, active and enabled components only. The store is written
+    // right after the focus is lost, so what this hook writes is kept.
+    virtual void onApplicationFocus(bool /*hasFocus*/) {}
 
     Entity& entity() const { return *entity_; }
     EntityRef entityRef() const;

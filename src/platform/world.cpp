@@ -6,6 +6,7 @@
 #include "platform/builtin_components.h"
 #include "platform/engine_system.h"
 #include "platform/log.h"
+#include "platform/prefs_store.h"
 #include "platform/registry.h"
 #include "platform/routine_state.h"
 #include "platform/scene_manager.h"
@@ -304,6 +305,16 @@ void World::runFrame(double realSeconds) {
     processDestroys();
     scenes_->processPendingLoad();
     for (EngineSystem* s : systems_) s->onEndOfFrame(*this);
+}
+
+void World::notifyApplicationFocus(bool hasFocus) {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enableHooked_)
+            guarded(*c, "focus hook", [&] { c->onApplicationFocus(hasFocus); });
+    }
+    if (!hasFocus && prefs_) prefs_->save();
 }
 
 void World::requestQuit(std::string reason) {

@@ -92,6 +92,10 @@ public:
     // Runs one frame of `realSeconds` (capped at Clock::kMaxFrameTime).
     void runFrame(double realSeconds);
     void requestQuit(std::string reason);
+    // The window lost or regained focus, or the app goes to the background:
+    // tells every started component at once and, on a loss, writes the
+    // store, since the game may be killed next without any exit.
+    void notifyApplicationFocus(bool hasFocus);
     bool quitRequested() const { return quit_; }
     const std::string& quitReason() const { return quitReason_; }
 

@@ -83,6 +83,10 @@ void GameStatus::onStart() {
     GameStatusUpdate.raise(true);
 }
 
+void GameStatus::onApplicationFocus(bool hasFocus) {
+    if (!hasFocus) save();
+}
+
 void GameStatus::onDestroy() { save(); }
 
 void GameStatus::load() {

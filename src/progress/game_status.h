@@ -51,6 +51,8 @@ public:
 
     void onStart() override;
     void onDestroy() override;
+    // A phone may kill the game in the background without any exit.
+    void onApplicationFocus(bool hasFocus) override;
 
     static const engine::FieldTable<GameStatus> fields;
 

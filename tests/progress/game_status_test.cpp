@@ -202,6 +202,16 @@ TEST_F(GameStatus, SaveWritesExactlyWhatTheDestroyHookWrites) {
     EXPECT_EQ(contents(t.prefs), saved);
 }
 
+TEST_F(GameStatus, LosingFocusPutsTheProgressOnDiskAtOnce) {
+    game::GameStatus& gs = open("StatusScene.json");
+    gs.coins = 777;
+    t.world->notifyApplicationFocus(false);
+
+    engine::PrefsStore onDisk(t.prefs.path());
+    onDisk.load();
+    EXPECT_EQ(onDisk.getInt("coins", 0), 777) << "written to the file, not only to the store in memory";
+}
+
 TEST_F(GameStatus, AGameStatusThatNeverLoadedWritesNothingOverTheSavedProgress) {
     t.prefs.setInt("coins", 500);
     game::GameStatus& gs = open("DisabledStatus.json");
