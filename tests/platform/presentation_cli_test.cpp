@@ -56,11 +56,14 @@ TEST(PresentationCommandLine, WithoutAtFrameTheScreenshotIsTakenAtExit) {
 }
 
 TEST(PresentationCommandLine, WithoutADisplayAWindowRunNamesHeadlessAndEndsWithStatusTwo) {
-    TempDir dir;
-    RunResult r = runGame(kNoDisplay, "--scene DrawTest --frames 3", dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    const std::string unreachable = std::string(kNoDisplay) + " DISPLAY=:9876";
+    for (const std::string& environment : {std::string(kNoDisplay), unreachable}) {
+        TempDir dir;
+        RunResult r = runGame(environment, "--scene DrawTest --frames 3", dir);
+        EXPECT_EQ(r.status, 2) << environment;
+        EXPECT_NE(r.out.find("no display"), std::string::npos) << environment << ": " << r.out;
+        EXPECT_NE(r.out.find("--headless"), std::string::npos) << environment << ": " << r.out;
+    }
 }
 
 TEST(PresentationCommandLine, ABadInputScriptIsBadDataNamingItsLine) {
