@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -119,6 +121,15 @@ bool displayAvailable() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// Shuts the library down after everything that uses it (it is made before
+// them): the sound device, then the rest, its link to the desktop included.
+struct SdlShutdown {
+    ~SdlShutdown() {
+        engine::AudioDevice::instance().close();
+        SDL_Quit();
+    }
+};
+
 }  // namespace
 
 int run(const Options& options) {
@@ -126,6 +137,7 @@ int run(const Options& options) {
         std::cout << "sugar-tactics " << ST_VERSION << "\n";
         return 0;
     }
+    SdlShutdown sdlShutdown;
     engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
     if (!options.logPath.empty() && !engine::openLogFile(options.logPath)) return 2;
     store.load();

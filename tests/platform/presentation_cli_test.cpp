@@ -56,7 +56,9 @@ TEST(PresentationCommandLine, WithoutAtFrameTheScreenshotIsTakenAtExit) {
 }
 
 TEST(PresentationCommandLine, WithoutADisplayAWindowRunNamesHeadlessAndEndsWithStatusTwo) {
-    const std::string unreachable = std::string(kNoDisplay) + " DISPLAY=:9876";
+    // Trying the display leaves an allocation of the desktop bus library that
+    // no call frees; leak checking is not ours to do there.
+    const std::string unreachable = std::string(kNoDisplay) + " DISPLAY=:9876 ASAN_OPTIONS=detect_leaks=0";
     for (const std::string& environment : {std::string(kNoDisplay), unreachable}) {
         TempDir dir;
         RunResult r = runGame(environment, "--scene DrawTest --frames 3", dir);
