@@ -115,10 +115,10 @@ std::string sceneToOpen(const std::string& asked, const engine::Assets& assets, 
     return asked;
 }
 
+// A desktop to open a window on, or a video driver asked for by name (the
+// console's, or the offscreen one of tests); the window itself says the rest.
 bool displayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 // Shuts the library down after everything that uses it (it is made before
