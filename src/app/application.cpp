@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -113,11 +115,20 @@ std::string sceneToOpen(const std::string& asked, const engine::Assets& assets, 
     return asked;
 }
 
+// A desktop to open a window on, or a video driver asked for by name (the
+// console's, or the offscreen one of tests); the window itself says the rest.
 bool displayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
+
+// Shuts the library down after everything that uses it (it is made before
+// them): the sound device, then the rest, its link to the desktop included.
+struct SdlShutdown {
+    ~SdlShutdown() {
+        engine::AudioDevice::instance().close();
+        SDL_Quit();
+    }
+};
 
 }  // namespace
 
@@ -126,6 +137,7 @@ int run(const Options& options) {
         std::cout << "sugar-tactics " << ST_VERSION << "\n";
         return 0;
     }
+    SdlShutdown sdlShutdown;
     engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
     if (!options.logPath.empty() && !engine::openLogFile(options.logPath)) return 2;
     store.load();

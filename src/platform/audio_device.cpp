@@ -51,13 +51,18 @@ AudioDevice& AudioDevice::instance() {
     return device;
 }
 
-AudioDevice::~AudioDevice() {
-    if (state_ != State::Open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : clips_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+AudioDevice::~AudioDevice() { close(); }
+
+void AudioDevice::close() {
+    if (state_ == State::Open) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, chunk] : clips_)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    clips_.clear();
+    state_ = State::Closed;
 }
 
 bool AudioDevice::available() {
@@ -79,7 +84,10 @@ bool AudioDevice::available() {
 Mix_Chunk* AudioDevice::clip(const std::string& fullPath) {
     if (!available()) return nullptr;
     if (auto it = clips_.find(fullPath); it != clips_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    // The file is closed here: the mixer does not close it when it cannot read it.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) logError("Cannot load the audio clip " + fullPath + ": " + Mix_GetError());
     return clips_[fullPath] = chunk;
 }

@@ -13,6 +13,8 @@ class AudioDevice {
 public:
     static AudioDevice& instance();
     ~AudioDevice();
+    // Lets go of the device and the clips; the next use opens it again.
+    void close();
 
     // True when sound is heard (the dummy driver of headless runs counts).
     bool available();

@@ -36,9 +36,9 @@ void Input::pointerDown(Vec2 at) {
     pressed_ = held_ = true;
 }
 
-void Input::pointerUp(Vec2 at) {
+void Input::pointerUp(Vec2 at, bool cancelled) {
     pointer_ = at;
-    if (held_) released_ = true;
+    if (held_ && !cancelled) released_ = true;
     held_ = false;
 }
 
@@ -78,7 +78,7 @@ bool Input::apply(const InputEvent& e) {
                 if (t->touch.phase == TouchPhase::Began) return false;  // let the frame see it begin
                 t->touch.position = e.position;
                 t->touch.phase = e.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Cancelled;
-                if (t->drivesPointer) pointerUp(e.position);
+                if (t->drivesPointer) pointerUp(e.position, e.kind == Kind::TouchCancel);
             }
             return true;
     }

@@ -6,9 +6,9 @@
 // left, y down).
 //
 // A touch of the first finger (no other finger down) is also reported as a
-// press of the primary pointer button, and its end as the release; the
-// library's own touch-to-mouse emulation is switched off so that a tap counts
-// once.
+// press of the primary pointer button, and its end as the release (a
+// cancelled touch lets go without a release); the library's own
+// touch-to-mouse emulation is switched off so that a tap counts once.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -62,7 +62,8 @@ private:
     ActiveTouch* findDevice(int64_t device);
     int freeFingerId() const;
     void pointerDown(Vec2 at);
-    void pointerUp(Vec2 at);
+    // A cancelled touch lets go of the button without a release: no tap.
+    void pointerUp(Vec2 at, bool cancelled = false);
 
     std::deque<InputEvent> queue_;
     std::vector<ActiveTouch> touches_;

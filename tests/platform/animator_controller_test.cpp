@@ -145,7 +145,8 @@ TEST(AnimatorControllerFile, FaultsNameTheFileAndWhatIsWrong) {
              "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
          "enters the unknown state 'B'"},
         {"condition of the wrong kind", R"({"type": "AnimatorController", "parameters": [{"name": "N", "kind": "Int"}],
-             "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "mode": "If"}]}]})",
+             "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "mode": "If"}]}]})",
          "does not suit the parameter's kind"},
         {"unknown operation", R"({"type": "AnimatorController",
              "states": [{"name": "A", "events": [{"time": 0, "component": "Recorder", "operation": "jump"}]}]})",
@@ -159,8 +160,8 @@ TEST(AnimatorControllerFile, FaultsNameTheFileAndWhatIsWrong) {
         TempDir dir;
         dir.write("layers.json", R"({"layers": ["Default"], "meets": {}})");
         dir.write("anim/Bad.json", c.controller);
-        auto scene = dir.write("scenes/S.json",
-                               R"({"entities": [{"name": "E", "components": {"Animator": {"controller": "anim/Bad.json"}}}]})");
+        auto scene = dir.write("scenes/S.json", R"({"entities": [{"name": "E",
+            "components": {"Animator": {"controller": "anim/Bad.json"}}}]})");
         TestWorld t(dir.path().string(), testing_support::registerTestComponents);
         try {
             t.world->scenes().loadNow(scene.string());

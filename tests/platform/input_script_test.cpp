@@ -152,7 +152,11 @@ TEST_F(InputFixture, AWorldPositionWithoutACameraIsSkippedWithAnError) {
 }
 
 TEST_F(InputFixture, TheLibrarysTouchToMouseCopiesDoNotDoubleATap) {
-    presentation.openWindow();  // a window of the offscreen video driver in tests
+    // A window of the offscreen video driver, drawn in software without GL:
+    // the GL libraries keep memory they never free.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    presentation.openWindow();
     SDL_Event finger{};
     finger.type = SDL_FINGERDOWN;
     finger.tfinger.fingerId = 42;

@@ -2,9 +2,12 @@
 // letterboxing that keeps the field's portrait shape in any window.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/camera.h"
 #include "platform/entity.h"
 #include "platform/presentation.h"
+#include "platform/render_target.h"
 #include "platform/world.h"
 #include "support/test_world.h"
 
@@ -61,6 +64,20 @@ TEST_F(CameraFixture, ScreenToWorldAndBackOnALetterboxedWindow) {
         EXPECT_NEAR(back.y, c.screen.y, 1e-3);
     }
     EXPECT_LT(main->screenToWorld({100, 360}).x, -1.8125f) << "a point on a bar lies beside the field";
+}
+
+TEST_F(CameraFixture, AWindowResizedToLandscapeLetterboxesTheField) {
+    // A window of the offscreen video driver, drawn in software without GL.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    presentation.openWindow();
+    EXPECT_EQ(presentation.viewport(), (ScreenRect{0, 0, 540, 960})) << "portrait by default";
+    SDL_SetWindowSize(SDL_GetWindowFromID(presentation.target()->windowId()), 1280, 720);
+    t.run(1);
+    EXPECT_EQ(presentation.viewport(), (ScreenRect{437.5f, 0, 405, 720}));
+    Vec3 centre = Camera::main()->screenToWorld({640, 360});
+    EXPECT_NEAR(centre.x, 1, 1e-4);
+    EXPECT_NEAR(centre.y, -2, 1e-4);
 }
 
 TEST_F(CameraFixture, WithoutARenderTargetTheDefaultPortraitScreenIsUsed) {

@@ -38,13 +38,35 @@ const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -
 TEST(PresentationCommandLine, AHeadlessScreenshotAtAFrameShowsTheScene) {
     TempDir dir;
     std::string shot = (dir.path() / "out.png").string();
-    RunResult r = runGame(kNoDisplay, "--headless --scene DrawTest --screenshot " + shot + " --at-frame 10 --frames 20", dir);
+    RunResult r =
+        runGame(kNoDisplay, "--headless --scene DrawTest --screenshot " + shot + " --at-frame 10 --frames 20", dir);
     ASSERT_EQ(r.status, 0) << r.out;
     engine::Image image = engine::loadPng(shot);
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     EXPECT_EQ(image.at(316, 280), (engine::Rgba8{255, 0, 0, 255})) << "the red sprite over the green one";
     EXPECT_EQ(image.at(220, 860), (engine::Rgba8{255, 255, 0, 255})) << "the filled half of the UI image";
+}
+
+TEST(PresentationCommandLine, AWindowRunsScreenshotIsThePictureOfAHeadlessRun) {
+    TempDir dir;
+    std::string windowShot = (dir.path() / "window.png").string();
+    std::string headlessShot = (dir.path() / "headless.png").string();
+    const std::string run = "--scene DrawTest --frames 12 --at-frame 10 --screenshot ";
+    // A window of the offscreen video driver, drawn in software.
+    const char* window = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
+                         "SDL_FRAMEBUFFER_ACCELERATION=0";
+    RunResult w = runGame(window, run + windowShot, dir);
+    ASSERT_EQ(w.status, 0) << w.out;
+    RunResult h = runGame(kNoDisplay, "--headless " + run + headlessShot, dir);
+    ASSERT_EQ(h.status, 0) << h.out;
+    engine::Image a = engine::loadPng(windowShot), b = engine::loadPng(headlessShot);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    int differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        differing += a.pixels[i].r != b.pixels[i].r || a.pixels[i].g != b.pixels[i].g || a.pixels[i].b != b.pixels[i].b;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(PresentationCommandLine, WithoutAtFrameTheScreenshotIsTakenAtExit) {
@@ -56,11 +78,16 @@ TEST(PresentationCommandLine, WithoutAtFrameTheScreenshotIsTakenAtExit) {
 }
 
 TEST(PresentationCommandLine, WithoutADisplayAWindowRunNamesHeadlessAndEndsWithStatusTwo) {
-    TempDir dir;
-    RunResult r = runGame(kNoDisplay, "--scene DrawTest --frames 3", dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    // Trying the display leaves an allocation of the desktop bus library that
+    // no call frees; leak checking is not ours to do there.
+    const std::string unreachable = std::string(kNoDisplay) + " DISPLAY=:9876 ASAN_OPTIONS=detect_leaks=0";
+    for (const std::string& environment : {std::string(kNoDisplay), unreachable}) {
+        TempDir dir;
+        RunResult r = runGame(environment, "--scene DrawTest --frames 3", dir);
+        EXPECT_EQ(r.status, 2) << environment;
+        EXPECT_NE(r.out.find("no display"), std::string::npos) << environment << ": " << r.out;
+        EXPECT_NE(r.out.find("--headless"), std::string::npos) << environment << ": " << r.out;
+    }
 }
 
 TEST(PresentationCommandLine, ABadInputScriptIsBadDataNamingItsLine) {

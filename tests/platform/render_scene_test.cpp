@@ -106,6 +106,7 @@ TEST_F(DrawTestFixture, MarksLinesTextsAndUIImages) {
                             {76, 680, rgb(1, 0, 0), "the line's red start", 12},
                             {464, 680, rgb(0, 0, 1), "the line's blue end", 12},
                             {270, 690, kBackground, "beyond the line's width of 0.1"},
+                            {70, 480, {255, 200, 0, 255}, "the animator's first frame on a sprite that names no picture"},
                             {410, 480, rgb(0.2f, 0.85f, 0.2f), "the filled quarter of the health bar"},
                             {470, 480, rgb(0.14f, 0.14f, 0.14f), "its empty part, the background showing through", 3},
                             {220, 860, rgb(1, 1, 0), "the left half of the half-filled UI image"},

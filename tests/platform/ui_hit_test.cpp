@@ -113,9 +113,14 @@ TEST(UiButton, OnlyAPressAndReleaseOverTheSameInteractableButtonIsATap) {
     };
     const Case cases[] = {
         {"released off the button",
-         "{\"frame\": 2, \"pointer\": \"down\", \"x\": 270, \"y\": 480}\n{\"frame\": 4, \"pointer\": \"up\", \"x\": 500, \"y\": 100}"},
+         "{\"frame\": 2, \"pointer\": \"down\", \"x\": 270, \"y\": 480}\n"
+         "{\"frame\": 4, \"pointer\": \"up\", \"x\": 500, \"y\": 100}"},
         {"pressed off the button, released on it",
-         "{\"frame\": 2, \"pointer\": \"down\", \"x\": 150, \"y\": 400}\n{\"frame\": 4, \"pointer\": \"up\", \"x\": 270, \"y\": 480}"},
+         "{\"frame\": 2, \"pointer\": \"down\", \"x\": 150, \"y\": 400}\n"
+         "{\"frame\": 4, \"pointer\": \"up\", \"x\": 270, \"y\": 480}"},
+        {"a touch cancelled over the button",
+         "{\"frame\": 2, \"touch\": \"began\", \"finger\": 0, \"x\": 270, \"y\": 480}\n"
+         "{\"frame\": 4, \"touch\": \"cancelled\", \"finger\": 0}"},
         {"a button that is not interactable", R"({"frame": 2, "pointer": "tap", "x": 270, "y": 580})"},
         {"the panel under the button", R"({"frame": 2, "pointer": "tap", "x": 150, "y": 400})"},
     };
