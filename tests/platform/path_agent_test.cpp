@@ -213,6 +213,19 @@ TEST_F(PathAgentFixture, TakesUpThePositionCodeGivesItsUnit) {
     EXPECT_FALSE(crossedWall) << "walked on from where it was put";
 }
 
+TEST_F(PathAgentFixture, RespawnedUnitStandsWhereItComesBack) {
+    PathAgent& agent = unit("Walker", {-3, -2});
+    agent.setDestination({3, -2, 0});
+    t.runSeconds(0.5);
+    Entity& e = agent.entity();
+    e.setActive(false);
+    e.setPosition({3, 3, 0});
+    e.setActive(true);
+    t.runSeconds(1);
+    EXPECT_LT((e.position().xy() - Vec2{3, 3}).magnitude(), 0.01f);
+    EXPECT_TRUE(agent.reachedDestination());
+}
+
 TEST_F(PathAgentFixture, AgentsKeepApartFromEachOther) {
     std::vector<PathAgent*> agents;
     for (int i = 0; i < 4; ++i) {
