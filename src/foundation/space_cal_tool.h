@@ -36,6 +36,10 @@ struct SpaceCalTool {
     // nearer than `range`. Trigger areas never stop the ray, so obj2's own
     // sensing areas on its layer cannot hide it.
     static bool AreObjectsViewableAndWhithinRange(const engine::Entity& obj1, const engine::Entity& obj2, float range);
+    // From `point` to the nearest edge of `target`'s own solid colliders (not
+    // its children's), 0 inside one; to its position when it has none. The
+    // sight test's hit distance measures the same for a round unit.
+    static float DistanceToOwnColliders(engine::Vec2 point, const engine::Entity& target);
     // True for an existing entity whose 2D body moves slower than
     // sqrt(Minumum_Movment_To_Count): "on movement" reads as nearly still.
     static bool IsObjectOnMovment(engine::EntityRef obj);

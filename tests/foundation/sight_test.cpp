@@ -116,3 +116,29 @@ TEST(Sight, AnObjectIsOnMovementOnlyWhenItsBodyIsNearlyStill) {
     EXPECT_FALSE(SpaceCalTool::IsObjectOnMovment(gone));
     EXPECT_FALSE(SpaceCalTool::IsObjectOnMovment({}));
 }
+
+TEST(Sight, DistanceToATargetCountsToTheEdgeOfItsOwnSolidColliders) {
+    Field f;
+    Entity& round = f.unit("round", "EnemyUnit", {4, 0, 0});  // radius 1
+    f.circle("ScannerOut", "EnemyUnit", round.position(), 3, true, &round);
+    Entity& boxed = f.t.world->createEntity("boxed");
+    boxed.setPosition({0, 5, 0});
+    boxed.addComponent<engine::BoxCollider2D>().setSize({2, 2});
+    Entity& bare = f.t.world->createEntity("bare");
+    bare.setPosition({3, 4, 0});
+    struct Case {
+        const char* what;
+        engine::Vec2 from;
+        Entity* target;
+        float distance;
+    } cases[] = {
+        {"a circle, from outside", {0, 0}, &round, 3},
+        {"a circle, from inside", {4.5f, 0}, &round, 0},
+        {"a box, facing a side", {0, 0}, &boxed, 4},
+        {"a box, off a corner", {4, 10}, &boxed, 5},
+        {"a box, from inside", {0.5f, 5.5f}, &boxed, 0},
+        {"no collider: the position", {0, 0}, &bare, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SpaceCalTool::DistanceToOwnColliders(c.from, *c.target), c.distance, 1e-5) << c.what;
+}
