@@ -10,6 +10,7 @@
 #include "combat/scanner_out.h"
 #include "combat/skill.h"
 #include "combat/tag_scanner.h"
+#include "combat/target_finder.h"
 #include "combat/targets_bank.h"
 #include "platform/registry.h"
 
@@ -28,6 +29,7 @@ void registerCombatComponents(engine::Registry& registry) {
     registry.component<ProjectileMulti>("ProjectileMulti");
     registry.component<ProjectilePool>("ProjectilePool");
     registry.component<Skill>("Skill");
+    registry.component<TargetFinder>("TargetFinder");
 }
 
 }  // namespace game

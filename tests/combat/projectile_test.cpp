@@ -113,6 +113,38 @@ TEST_F(ProjectileFixture, AShotPassesAFriendsHitAreaAndHitsTheEnemyBehindWithAHi
     second.HitEffectObject.ptr = c.t.assets.loadTemplate("templates/combat/HitSpark.json");
     c.t.runSeconds(0.3);
     ASSERT_EQ(countNamed("HitSpark"), 1u);
+    EXPECT_FLOAT_EQ(c.world.findByName("HitSpark")->position().z, -1) << "one below the projectile";
+}
+
+namespace {
+struct RecordingDebuff : game::DeBuff {
+    RecordingDebuff(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+    void activeDebuff(engine::EntityRef target) override { journal.push_back(name + " on " + target->name()); }
+    std::vector<std::string>& journal;
+    std::string name;
+};
+}  // namespace
+
+TEST_F(ProjectileFixture, OnlyTheBasicHitAppliesItsDebuffsInTheOrderTheyCame) {
+    std::vector<std::string> journal;
+    RecordingDebuff slow(journal, "slow"), tint(journal, "tint");
+    Entity& enemy = enemyAt({0, 3, 0});
+    enemy.setName("Enemy");
+    settle();
+    Projectile& shot = fire(combat_testing::kBullet, {0, 2, 0}, {0, 6});
+    shot.addDebuff(slow);
+    shot.addDebuff(tint);
+    c.t.runSeconds(0.3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"slow on Enemy", "tint on Enemy"}));
+
+    journal.clear();
+    for (const char* templ : {"templates/combat/Explosion.json", "templates/combat/Melee.json"}) {
+        Projectile& other = fire(templ, {0, 2, 0}, {0, 6});
+        other.addDebuff(slow);
+    }
+    c.t.runSeconds(0.3);
+    EXPECT_LT(health(enemy), kFullHealth - 2) << "they did hit";
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(ProjectileFixture, AnExplosionIgnoresFriendsThenDamagesEveryEnemyHitAreaInItsRadiusOnce) {
