@@ -38,6 +38,8 @@ struct Heard {
     explicit Heard(engine::Event<engine::EntityRef, Rest...>& event) {
         event.subscribe([this](engine::EntityRef e, Rest...) { entities.push_back(e); });
     }
+    Heard(const Heard&) = delete;  // the subscription points at this object
+    Heard& operator=(const Heard&) = delete;
     size_t count() const { return entities.size(); }
     std::vector<engine::EntityRef> entities;
 };
