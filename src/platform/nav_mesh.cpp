@@ -72,7 +72,10 @@ bool NavMesh::rebuild(const std::vector<std::vector<Vec2>>& obstacles) {
         for (size_t i = 0; i < outline.size(); ++i) toRecast(outline[i], &verts[i * 3]);
         rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(outline.size()), -1, 1, RC_NULL_AREA, *open);
     }
-    if (!rcErodeWalkableArea(&ctx, static_cast<int>(std::ceil(shape_.agentRadius / cs)), *open)) return false;
+    // One cell more than the radius: voxels and the simplified outline may
+    // shave up to a cell off an obstacle's corner.
+    int erosion = static_cast<int>(std::ceil(shape_.agentRadius / cs)) + 1;
+    if (!rcErodeWalkableArea(&ctx, erosion, *open)) return false;
     if (!rcBuildDistanceField(&ctx, *open)) return false;
     if (!rcBuildRegions(&ctx, *open, 0, kMinRegionArea, kMergeRegionArea)) return false;
 

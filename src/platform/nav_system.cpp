@@ -161,13 +161,16 @@ void NavigationSystem::updateMesh() {
         resetCrowd(std::max(kMinCapacity, static_cast<int>(agents_.size()) * 2));
         return;
     }
-    // The crowd replans over the new tile by itself; agents it found off the
-    // old mesh get a fresh start.
-    for (PathAgent* a : agents_)
+    // Every agent plans anew over the new tile (a destination it could not
+    // reach may be open now); agents the crowd found off the old mesh get a
+    // fresh start.
+    for (PathAgent* a : agents_) {
+        a->requested_.reset();
         if (a->crowdIndex_ >= 0 && crowd_->getAgent(a->crowdIndex_)->state == DT_CROWDAGENT_STATE_INVALID) {
             leaveCrowd(*a);
             joinCrowd(*a);
         }
+    }
 }
 
 // ---------------------------------------------------------------- stepping
