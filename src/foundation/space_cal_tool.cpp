@@ -1,10 +1,19 @@
 #include "foundation/space_cal_tool.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/global_code_settings.h"
+#include "platform/assets.h"
+#include "platform/collider.h"
 #include "platform/entity.h"
 #include "platform/log.h"
+#include "platform/physics_system.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
 
 namespace game {
 
@@ -43,6 +52,29 @@ Quat turnTowards(Quat from, Quat to, float maxDegrees) {
     return compose(from, Quat::fromZ(way * maxDegrees));
 }
 
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float length2 = ab.sqrMagnitude();
+    float t = length2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length2, 0.0f, 1.0f) : 0.0f;
+    return (p - (a + ab * t)).magnitude();
+}
+
+float distanceToShape(Vec2 p, const engine::ColliderShape& shape) {
+    if (shape.kind == engine::ColliderShape::Kind::Circle)
+        return std::max(0.0f, (p - shape.center).magnitude() - shape.radius);
+    // A convex outline: inside when p lies on the same side of every edge.
+    float nearest = std::numeric_limits<float>::infinity();
+    bool left = true, right = true;
+    for (size_t i = 0; i < shape.points.size(); ++i) {
+        Vec2 a = shape.points[i], b = shape.points[(i + 1) % shape.points.size()];
+        float side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        left = left && side >= 0;
+        right = right && side <= 0;
+        nearest = std::min(nearest, distanceToSegment(p, a, b));
+    }
+    return left || right ? 0.0f : nearest;
+}
+
 }  // namespace
 
 Vec2 SpaceCalTool::GetVectorDirectionTowardTarget(Vec2 current, Vec2 target) { return target - current; }
@@ -73,6 +105,32 @@ bool SpaceCalTool::IsLookingTowardsTheTarget(const engine::Entity& current, Vec2
 
 Quat SpaceCalTool::CalcRotationToAgivenDirection(Quat curretntRotation, Vec2 direction, float amount) {
     return turnTowards(curretntRotation, FacingRotation(direction), amount);
+}
+
+bool SpaceCalTool::AreObjectsViewableAndWhithinRange(const engine::Entity& obj1, const engine::Entity& obj2,
+                                                     float range) {
+    engine::World& world = obj1.world();
+    uint32_t mask = world.assets().layers().mask(GlobalCodeSettings::Layers_To_RayCast_Relate) |
+                    engine::Layers::bit(obj2.layer());
+    Vec2 origin = obj1.position().xy();
+    engine::PhysicsSystem* physics = world.system<engine::PhysicsSystem>();
+    assert(physics && "the sight test needs the physics system");
+    engine::RaycastHit hit =
+        physics->raycast(origin, obj2.position().xy() - origin, range, mask, engine::QueryTriggers::Ignore);
+    return hit && hit.entity == &obj2 && hit.distance < range;
+}
+
+float SpaceCalTool::DistanceToOwnColliders(Vec2 point, const engine::Entity& target) {
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const engine::Collider* collider : target.getComponents<engine::Collider>())
+        if (collider->isActiveAndEnabled() && !collider->isTrigger())
+            nearest = std::min(nearest, distanceToShape(point, collider->worldShape()));
+    return std::isfinite(nearest) ? nearest : (target.position().xy() - point).magnitude();
+}
+
+bool SpaceCalTool::IsObjectOnMovment(engine::EntityRef obj) {
+    const engine::Rigidbody2D* body = obj ? obj->getComponent<engine::Rigidbody2D>() : nullptr;
+    return body && body->velocity().sqrMagnitude() < GlobalCodeSettings::Minumum_Movment_To_Count;
 }
 
 Vec3 SpaceCalTool::CalcClosestPosWithThisDistance(float reqDistance, Vec3 current, Vec3 targetPos) {

@@ -2,6 +2,7 @@
 // 2D geometry of the field: distances, facing angles and turning. The field is
 // the x-y plane; z is ignored unless an operation says otherwise. Facing: a
 // rotation of 0 degrees about z faces +y.
+#include "platform/entity_ref.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -28,6 +29,20 @@ struct SpaceCalTool {
     // exactly on the facing once it is at most `amount` away.
     static engine::Quat CalcRotationToAgivenDirection(engine::Quat curretntRotation, engine::Vec2 direction,
                                                       float amount);
+
+    // Sight: one ray of length `range` from obj1 towards obj2 against the
+    // sight-blocking layers and obj2's own layer. True only when the first
+    // collider met belongs to obj2 itself (not to a child) and lies strictly
+    // nearer than `range`. Trigger areas never stop the ray, so obj2's own
+    // sensing areas on its layer cannot hide it.
+    static bool AreObjectsViewableAndWhithinRange(const engine::Entity& obj1, const engine::Entity& obj2, float range);
+    // From `point` to the nearest edge of `target`'s own solid colliders (not
+    // its children's), 0 inside one; to its position when it has none. The
+    // sight test's hit distance measures the same for a round unit.
+    static float DistanceToOwnColliders(engine::Vec2 point, const engine::Entity& target);
+    // True for an existing entity whose 2D body moves slower than
+    // sqrt(Minumum_Movment_To_Count): "on movement" reads as nearly still.
+    static bool IsObjectOnMovment(engine::EntityRef obj);
 
     // The point on the segment current -> targetPos lying `reqDistance` from
     // targetPos (all three axes); `current` itself when it is nearer already.

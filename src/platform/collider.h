@@ -5,7 +5,8 @@
 // A collider belongs to the body of its nearest ancestor (or its own entity)
 // with a Rigidbody2D; colliders of one body never meet each other. A collider
 // with no Rigidbody2D above it is scenery: it moves with its entity and meets
-// the colliders of bodies, never other scenery. Its layer is its own entity's.
+// the colliders of bodies; two pieces of scenery meet only when one is a
+// trigger area. Its layer is its own entity's.
 // Changes (shape, trigger flag, enabling) reach the simulation at the next
 // physics step; queries see them at once.
 //

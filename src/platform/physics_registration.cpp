@@ -1,5 +1,8 @@
 #include "platform/builtin_components.h"
 #include "platform/collider.h"
+#include "platform/nav_field.h"
+#include "platform/nav_system.h"
+#include "platform/path_agent.h"
 #include "platform/physics_system.h"
 #include "platform/registry.h"
 #include "platform/rigidbody.h"
@@ -13,9 +16,13 @@ void registerPhysicsComponents(Registry& registry) {
     registry.component<PolygonCollider2D>("PolygonCollider2D");
     registry.component<TriggerVolume3D>("TriggerVolume3D");
     registry.component<Rigidbody2D>("Rigidbody2D");
+    registry.component<NavField>("NavField");
+    registry.component<PathAgent>("PathAgent");
 }
 
 void installPhysics(World& world) {
+    // Path agents move their units first; the physics step then sees where they are.
+    world.addOwnedSystem(std::make_unique<NavigationSystem>(world));
     world.addOwnedSystem(std::make_unique<PhysicsSystem>(world));
 }
 

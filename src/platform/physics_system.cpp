@@ -56,7 +56,9 @@ const Layers& PhysicsSystem::layers() {
 bool PhysicsSystem::shouldMeet(const b2Fixture& a, const b2Fixture& b) {
     const Collider& ca = colliderOf(a);
     const Collider& cb = colliderOf(b);
-    if (!ca.body_->rigidbody && !cb.body_->rigidbody) return false;
+    // Two pieces of scenery never push each other, but a trigger area hears
+    // of whatever enters it, body or not.
+    if (!ca.body_->rigidbody && !cb.body_->rigidbody && !a.IsSensor() && !b.IsSensor()) return false;
     return layers().meet(ca.entity().layer(), cb.entity().layer());
 }
 
@@ -299,9 +301,14 @@ void PhysicsSystem::onPhysicsStep(World&, float step) {
     deliver(contacts_.update(touchingPairs()));
 }
 
+// A fresh fixture rather than b2Fixture::Refilter: Box2D pairs new fixtures
+// in the next step, refiltered ones only a step later.
 void PhysicsSystem::onLayerChanged(Entity& entity) {
     for (Collider* c : colliders_)
-        if (&c->entity() == &entity && c->fixture_) c->fixture_->Refilter();
+        if (&c->entity() == &entity && c->fixture_) {
+            dropFixture(*c);
+            c->shapeChanged_ = true;
+        }
 }
 
 void PhysicsSystem::onSceneUnloaded(World&) { recreateWorld(); }

@@ -1,9 +1,10 @@
 #include "sound/register.h"
 
 #include "platform/registry.h"
+#include "sound/sound_manager.h"
 
 namespace game {
 
-void registerSoundComponents(engine::Registry&) {}
+void registerSoundComponents(engine::Registry& registry) { registry.component<SoundManager>("SoundManager"); }
 
 }  // namespace game

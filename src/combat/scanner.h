@@ -1,0 +1,19 @@
+#pragma once
+// A sensing area that reports enemies entering (of its parent entity) and
+// leaving (of its own entity), with no radius of its own.
+#include "platform/component.h"
+#include "platform/entity_ref.h"
+#include "platform/event.h"
+
+namespace game {
+
+class Scanner : public engine::Component {
+public:
+    engine::Event<engine::EntityRef> OnObjEnter;
+    engine::Event<engine::EntityRef> OnObjExit;
+
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerLeave(engine::Collider& other) override;
+};
+
+}  // namespace game

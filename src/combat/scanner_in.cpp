@@ -1,0 +1,18 @@
+#include "combat/scanner_in.h"
+
+#include "combat/sensing_radius.h"
+#include "foundation/team_tool.h"
+#include "platform/collider.h"
+#include "platform/entity.h"
+
+namespace game {
+
+void ScannerIn::onStart() { setSensingRadius(*this, kInnerMargin); }
+
+void ScannerIn::onTriggerEnter(engine::Collider& other) {
+    const engine::Entity* unit = entity().parent();
+    engine::Entity& candidate = other.entity();
+    if (unit && TeamTool::isEnemy(*unit, candidate)) OnObjEnter.raise(candidate.ref());
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "combat/targets_bank.h"
+
+#include <algorithm>
+
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "units/health.h"
+
+namespace game {
+
+bool TargetsBank::isTargetInBank(engine::EntityRef target) const {
+    return std::find(_targetsToAttackBank->begin(), _targetsToAttackBank->end(), target) != _targetsToAttackBank->end();
+}
+
+void TargetsBank::AddTargetToBank(engine::EntityRef target) {
+    if (isTargetInBank(target)) return;
+    _targetsToAttackBank->push_back(target);
+    if (engine::Entity* entity = target.get()) removeOnDeath(*entity);
+    OnAddTargetToBank.raise(target);
+}
+
+// Only a Health on the target itself counts (a unit's own sits on a child, so
+// units leave through the outer sensing area instead). The subscription is
+// made anew at every addition and never taken back; later calls find nothing
+// to remove. It removes the target itself, not the entity the death names
+// (the Health's parent), and holds the bank weakly so that a bank destroyed
+// first is never called.
+void TargetsBank::removeOnDeath(engine::Entity& target) {
+    Health* health = target.getComponent<Health>();
+    if (!health) return;
+    health->OnDeath.subscribe([bank = engine::refTo(this), dying = target.ref()](engine::EntityRef) {
+        if (TargetsBank* b = bank.get()) b->RemoveTargetFromBank(dying);
+    });
+}
+
+void TargetsBank::RemoveTargetFromBank(engine::EntityRef target) {
+    auto it = std::find(_targetsToAttackBank->begin(), _targetsToAttackBank->end(), target);
+    if (it == _targetsToAttackBank->end()) return;
+    _targetsToAttackBank->erase(it);
+    if (!target.exists()) engine::logError("Bug, null target");
+    OnRemoveTargetFromBank.raise(target);
+}
+
+}  // namespace game

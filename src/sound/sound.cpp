@@ -1,0 +1,10 @@
+#include "sound/sound.h"
+
+namespace game {
+
+const engine::FieldTable<SoundAudioClip> SoundAudioClip::fields{
+    engine::field("sound", &SoundAudioClip::sound),
+    engine::field("audioClip", &SoundAudioClip::audioClip),
+};
+
+}  // namespace game

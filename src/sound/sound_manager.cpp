@@ -1,0 +1,86 @@
+#include "sound/sound_manager.h"
+
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace game {
+
+const engine::FieldTable<SoundManager> SoundManager::fields{
+    engine::field("k_BgVolume", &SoundManager::k_BgVolume),
+    engine::field("k_SoundsVolume", &SoundManager::k_SoundsVolume),
+    engine::field("soundAudioClips", &SoundManager::soundAudioClips),
+    engine::operation("KeepPlayingBgMusic", &SoundManager::KeepPlayingBgMusic),
+    engine::operation("PauseGame", &SoundManager::PauseGame),
+    engine::operation("ResumeGame", &SoundManager::ResumeGame),
+    engine::operation("DefaultButton", &SoundManager::DefaultButton),
+};
+
+void SoundManager::PlaySoundOrLog(Sound soundToPlay, std::string_view failureMessage) {
+    if (Instance)
+        Instance->PlaySound(soundToPlay);
+    else
+        engine::logError(failureMessage);
+}
+
+void SoundManager::onCreate() {
+    // The first live manager wins: a scene brought in under a kept one loses its own.
+    if (Instance && Instance != this) {
+        world().destroy(entity());
+        return;
+    }
+    Instance = this;
+    if (!soundEntity) {
+        // A child, so that it lives, and is kept across loads, with the manager.
+        engine::Entity& effects = world().createEntity("SoundEffects", &entity());
+        auto& source = effects.addComponent<engine::AudioSource>();
+        source.setVolume(k_SoundsVolume);
+        soundEntity = effects.ref();
+        soundAudioSource = engine::refTo(&source);
+    }
+    if (std::optional<engine::AudioClipRef> clip = GetAudioClip(Sound::BgMusic)) {
+        auto& music = entity().addComponent<engine::AudioSource>();
+        music.setLoop(true);
+        music.setVolume(k_BgVolume);
+        music.setClip(*clip);
+        music.play();
+        bgAudioAudioSource = engine::refTo(&music);
+    }
+}
+
+void SoundManager::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::optional<engine::AudioClipRef> SoundManager::GetAudioClip(Sound soundToPlay) {
+    std::vector<const engine::AudioClipRef*> matching;
+    for (const SoundAudioClip& pair : soundAudioClips)
+        if (pair.sound == soundToPlay) matching.push_back(&pair.audioClip);
+    if (matching.empty()) return std::nullopt;
+    return *matching[world().random().range(0, static_cast<int>(matching.size()))];
+}
+
+void SoundManager::PlaySound(Sound soundToPlay) {
+    std::optional<engine::AudioClipRef> clip = GetAudioClip(soundToPlay);
+    if (!clip) {
+        engine::logMessage("No audio clip selected");
+        return;
+    }
+    if (engine::AudioSource* player = soundAudioSource.get()) player->playOneShot(*clip);
+}
+
+void SoundManager::KeepPlayingBgMusic() { world().keepOnLoad(entity()); }
+
+void SoundManager::PauseGame() {
+    if (engine::AudioSource* player = music()) player->setVolume(kPausedMusicVolume);
+    PlaySound(Sound::PauseClick);
+}
+
+void SoundManager::ResumeGame() {
+    PlaySound(Sound::ResumeClick);
+    if (engine::AudioSource* player = music()) player->setVolume(k_BgVolume);
+}
+
+void SoundManager::DefaultButton() { PlaySound(Sound::DefaultButtonClick); }
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The scene's music in a loop and its sound effects on request. At most one
+// manager is live: every caller goes through `Instance`. A manager kept
+// across scene loads (KeepPlayingBgMusic) stays the one, and the managers the
+// later scenes bring destroy themselves, so the music goes on unbroken.
+//
+//   SoundManager::PlaySoundOrLog(Sound::HeroHit, "No Sound for hit was found");
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio_source.h"
+#include "platform/component.h"
+#include "platform/entity_ref.h"
+#include "platform/fields.h"
+#include "sound/sound.h"
+
+namespace game {
+
+class SoundManager : public engine::Component {
+public:
+    // The live manager, or none.
+    inline static SoundManager* Instance = nullptr;
+
+    // Plays through `Instance`; without a manager writes `failureMessage` as
+    // an error line instead, so that a missing sound never stops the caller.
+    static void PlaySoundOrLog(Sound soundToPlay, std::string_view failureMessage);
+
+    // One clip of the sound, once, over whatever is still sounding.
+    void PlaySound(Sound soundToPlay);
+    // One of the sound's listed clips, uniformly drawn (a clip listed twice is
+    // twice as likely); none when it has no clip.
+    std::optional<engine::AudioClipRef> GetAudioClip(Sound soundToPlay);
+    void KeepPlayingBgMusic();
+    // The pause menu's controls: music down to 0.1 and back.
+    void PauseGame();
+    void ResumeGame();
+    void DefaultButton();
+
+    // The music player; none when the manager has no music clip.
+    engine::AudioSource* music() const { return bgAudioAudioSource.get(); }
+    engine::AudioSource* effects() const { return soundAudioSource.get(); }
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    static const engine::FieldTable<SoundManager> fields;
+
+private:
+    static constexpr float kPausedMusicVolume = 0.1f;
+
+    float k_BgVolume = 0.5f;      // 0..1
+    float k_SoundsVolume = 0.5f;  // 0..1
+    std::vector<SoundAudioClip> soundAudioClips;
+    engine::EntityRef soundEntity;
+    engine::Ref<engine::AudioSource> soundAudioSource;
+    engine::Ref<engine::AudioSource> bgAudioAudioSource;
+};
+
+}  // namespace game

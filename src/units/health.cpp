@@ -1,0 +1,66 @@
+#include "units/health.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "foundation/hero_data_manage.h"
+#include "platform/assets.h"
+#include "platform/entity.h"
+#include "platform/ui_health_bar.h"
+#include "sound/sound_manager.h"
+
+namespace game {
+
+const engine::FieldTable<Health> Health::fields{
+    engine::field("deathAnimation", &Health::deathAnimation),
+    engine::field("_maxHealth", &Health::_maxHealth),
+};
+
+void Health::onStart() {
+    const HeroDataManage* manage = entity().getComponentInParent<HeroDataManage>();
+    if (manage && manage->GetData()) _maxHealth = _currentHeatlh = manage->GetData()->getMaxHealth();
+}
+
+engine::Entity& Health::unit() const {
+    assert(entity().parent() && "Health sits on a child of its unit");
+    return *entity().parent();
+}
+
+bool Health::isDead() const { return !unit().activeInHierarchy() || _currentHeatlh <= 0; }
+
+void Health::showOnBar() {
+    if (auto* bar = unit().getComponentInChildren<engine::HealthBar>()) bar->updateBar(_currentHeatlh, _maxHealth);
+}
+
+void Health::TakeDamage(float damageValue) {
+    // A second lethal hit in the same step would start a second respawn and
+    // count the kill twice.
+    if (isDead()) return;
+    engine::EntityRef unitRef = unit().ref();
+    _currentHeatlh -= damageValue;
+    showOnBar();
+    OnHit.raise(unitRef, _currentHeatlh);
+    SoundManager::PlaySoundOrLog(Sound::HeroHit, "No Sound for hit was found");
+    if (_currentHeatlh > 0) return;
+
+    playDeathAnimation();
+    OnDeath.raise(unitRef);
+    SoundManager::PlaySoundOrLog(Sound::HeroDie, "No Sound for death was found");
+    // A listener (the respawn) may have moved or deactivated the unit already.
+    if (engine::Entity* dead = unitRef.get()) dead->setActive(false);
+}
+
+void Health::ResetHealth() {
+    _currentHeatlh = _maxHealth;
+    showOnBar();
+}
+
+void Health::InitHealth(float maxHealth) { _currentHeatlh = _maxHealth = maxHealth; }
+
+void Health::RegenerateHealth(float amount) { _currentHeatlh = std::min(_maxHealth, _currentHeatlh + amount); }
+
+void Health::playDeathAnimation() {
+    if (deathAnimation) engine::instantiate(world(), *deathAnimation.ptr, unit().position(), 0);
+}
+
+}  // namespace game

@@ -1,0 +1,244 @@
+// Path agents on the real Detour crowd over a field with obstacles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/assets.h"
+#include "platform/collider.h"
+#include "platform/entity.h"
+#include "platform/layers.h"
+#include "platform/nav_field.h"
+#include "platform/path_agent.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
+#include "physics_test_support.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+// An 8 x 8 field around the origin, walled across y = 0 from x = -4 to x = 2:
+// the way from the south half to the north half goes round the wall's east end.
+struct WalledField {
+    WalledField() {
+        Entity& field = world.createEntity("Field");
+        field.addComponent<NavField>().size = {8, 8};
+        wall = &obstacle("Wall", {-1, 0}, {6, 0.4f});
+    }
+
+    Entity& obstacle(const std::string& name, Vec2 at, Vec2 size) {
+        Entity& e = world.createEntity(name);
+        e.setLayer(world.assets().layers().index("Obstacle"));
+        e.setPosition({at.x, at.y, 0});
+        e.addComponent<BoxCollider2D>().setSize(size);
+        return e;
+    }
+
+    PathAgent& unit(const std::string& name, Vec2 at, float z = 0) {
+        Entity& e = world.createEntity(name);
+        e.setPosition({at.x, at.y, z});
+        world.createEntity("Rotator", &e);
+        e.addComponent<CircleCollider2D>().setRadius(0.2f);
+        e.addComponent<Rigidbody2D>();
+        PathAgent& agent = e.addComponent<PathAgent>();
+        agent.maxSpeed = 2;
+        return agent;
+    }
+
+    // Runs frames until the agent arrives, at most `seconds`; the time it took.
+    double walk(PathAgent& agent, double seconds) {
+        double start = world.clock().realTime();
+        while (!agent.reachedDestination() && world.clock().realTime() - start < seconds) t.run(1);
+        return world.clock().realTime() - start;
+    }
+
+    TestWorld t;
+    World& world = *t.world;
+    Entity* wall = nullptr;
+};
+
+struct PathAgentFixture : ::testing::Test, WalledField {};
+
+float degreesApart(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
+
+bool insideWall(Vec2 p) { return p.x < 2 && std::abs(p.y) < 0.2f; }
+
+}  // namespace
+
+TEST_F(PathAgentFixture, WalksAroundAnObstacleToItsDestinationAndReportsArrival) {
+    PathAgent& agent = unit("Walker", {-2, -2}, 0.5f);
+    t.run(1);
+    agent.setDestination({-2, 2, 0});
+    EXPECT_FALSE(agent.reachedDestination());
+    bool crossedWall = false;
+    float eastmost = -10;
+    double start = world.clock().realTime();
+    while (!agent.reachedDestination() && world.clock().realTime() - start < 10) {
+        t.run(1);
+        Vec2 at = agent.entity().position().xy();
+        crossedWall = crossedWall || insideWall(at);
+        eastmost = std::max(eastmost, at.x);
+    }
+    ASSERT_TRUE(agent.reachedDestination());
+    Vec3 at = agent.entity().position();
+    EXPECT_NEAR(at.x, -2, agent.endReachedDistance);
+    EXPECT_NEAR(at.y, 2, agent.endReachedDistance);
+    EXPECT_FLOAT_EQ(at.z, 0.5f) << "the agent keeps the unit's z";
+    EXPECT_FALSE(crossedWall);
+    EXPECT_GT(eastmost, 2) << "went round the wall's end";
+}
+
+TEST_F(PathAgentFixture, ADeactivatedObstacleOpensItsWayWithinAFrame) {
+    Entity& gate = obstacle("Gate", {3, 0}, {2, 0.4f});  // closes the way round the wall
+    PathAgent& agent = unit("Walker", {0, -2});
+    agent.setDestination({0, 2, 0});
+    walk(agent, 6);
+    ASSERT_TRUE(agent.reachedDestination()) << "a destination out of reach ends at the nearest walkable point";
+    EXPECT_LT(agent.entity().position().y, 0);
+
+    gate.setActive(false);
+    t.run(1);
+    EXPECT_FALSE(agent.reachedDestination()) << "the open way is planned at once";
+    walk(agent, 8);
+    ASSERT_TRUE(agent.reachedDestination());
+    EXPECT_NEAR(agent.entity().position().y, 2, agent.endReachedDistance);
+}
+
+TEST_F(PathAgentFixture, FollowsAMovingTarget) {
+    Entity& target = world.createEntity("Target");
+    target.setPosition({3, -3, 0});
+    PathAgent& agent = unit("Follower", {-3, -3});
+    agent.followTarget = target.ref();
+    for (int frame = 0; frame < 240; ++frame) {  // the target walks north-west at 0.5 per second
+        Vec3 at = target.position();
+        target.setPosition({at.x - 0.5f / 60, at.y + 0.5f / 60, 0});
+        t.run(1);
+    }
+    Vec2 gap = target.position().xy() - agent.entity().position().xy();
+    EXPECT_LT(gap.magnitude(), 0.3f);
+    EXPECT_LT((agent.destination().xy() - target.position().xy()).magnitude(), 0.01f);
+}
+
+TEST_F(PathAgentFixture, ReachesMaximumSpeedInTheTimeItsAccelerationSays) {
+    struct Case {
+        float maxAcceleration;
+        double secondsToMaxSpeed;
+    };
+    // Negative: the inverse of the time to reach the maximum speed (of 2).
+    const Case cases[] = {{-6, 1.0 / 6}, {-2, 0.5}, {8, 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxAcceleration);
+        PathAgent& agent = unit("Runner", {-3.5f, -2});
+        agent.maxAcceleration = c.maxAcceleration;
+        agent.setDestination({3.5f, -2, 0});
+        double start = world.clock().gameClock();
+        double reached = -1;
+        Vec2 last = agent.entity().position().xy();
+        while (reached < 0 && world.clock().gameClock() - start < 1) {
+            testing_support::steps(t, 1);
+            Vec2 now = agent.entity().position().xy();
+            float speed = (now - last).magnitude() / float(testing_support::kStep);
+            last = now;
+            EXPECT_LE(speed, agent.maxSpeed * 1.001f);
+            if (speed >= agent.maxSpeed * 0.99f) reached = world.clock().gameClock() - start;
+        }
+        EXPECT_NEAR(reached, c.secondsToMaxSpeed, 0.03);
+        world.destroy(agent.entity());
+        t.run(1);
+    }
+}
+
+TEST_F(PathAgentFixture, StopsWhenStoppedAndWalksOnWhenLetGo) {
+    PathAgent& agent = unit("Walker", {-3, -2});
+    agent.setDestination({3, -2, 0});
+    t.runSeconds(0.5);
+    agent.isStopped = true;
+    t.runSeconds(0.5);
+    Vec3 stoppedAt = agent.entity().position();
+    t.runSeconds(1);
+    EXPECT_EQ(agent.entity().position(), stoppedAt);
+    EXPECT_FALSE(agent.reachedDestination());
+    agent.isStopped = false;
+    walk(agent, 5);
+    EXPECT_TRUE(agent.reachedDestination());
+    EXPECT_NEAR(agent.entity().position().x, 3, agent.endReachedDistance);
+}
+
+TEST_F(PathAgentFixture, TurnsItsRotatorToTheWalkingDirection) {
+    struct Case {
+        Vec2 direction;
+        float facing;  // angle 0 faces +y
+    };
+    const Case cases[] = {{{1, 0}, 270}, {{-1, 0}, 90}, {{0, 1}, 0}, {{0, -1}, 180}, {{1, 1}, 315}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y);
+        PathAgent& agent = unit("Walker", {0, -2});
+        agent.setDestination({c.direction.x * 1.5f, -2 + c.direction.y * 1.5f, 0});
+        t.runSeconds(0.6);
+        Entity& rotator = *agent.entity().childByName("Rotator");
+        Vec2 v = agent.velocity();
+        float walking = std::atan2(v.y, v.x) * 57.29578f - 90;
+        EXPECT_LT(degreesApart(rotator.rotation(), walking), 1.0f) << rotator.rotation() << " walking " << walking;
+        // Avoidance steers a little off the straight line.
+        EXPECT_LT(degreesApart(rotator.rotation(), c.facing), 10.0f) << rotator.rotation();
+        EXPECT_EQ(agent.entity().rotation(), 0) << "the unit itself does not turn";
+        world.destroy(agent.entity());
+        t.run(1);
+    }
+}
+
+TEST_F(PathAgentFixture, RotateOnlyTurnsAlongThePathWithoutMoving) {
+    PathAgent& agent = unit("Turret", {0, -2});
+    agent.rotateOnly = true;
+    agent.setDestination({-3, -2, 0});
+    t.runSeconds(1);
+    EXPECT_EQ(agent.entity().position().xy(), (Vec2{0, -2}));
+    EXPECT_LT(degreesApart(agent.entity().childByName("Rotator")->rotation(), 90), 2.0f);
+}
+
+TEST_F(PathAgentFixture, TakesUpThePositionCodeGivesItsUnit) {
+    PathAgent& agent = unit("Walker", {-3, -2});
+    agent.setDestination({3, -2, 0});
+    t.runSeconds(0.5);
+    agent.entity().setPosition({3, 3, 0});  // respawned in the north half
+    agent.setDestination({-3, 3, 0});
+    bool crossedWall = false;
+    double start = world.clock().realTime();
+    while (!agent.reachedDestination() && world.clock().realTime() - start < 6) {
+        t.run(1);
+        crossedWall = crossedWall || agent.entity().position().y < 0.2f;
+    }
+    EXPECT_TRUE(agent.reachedDestination());
+    EXPECT_FALSE(crossedWall) << "walked on from where it was put";
+}
+
+TEST_F(PathAgentFixture, AgentsKeepApartFromEachOther) {
+    std::vector<PathAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+        agents.push_back(&unit("Walker" + std::to_string(i), {-3.0f + i * 0.6f, -3}));
+        agents.back()->setDestination({1, -2, 0});
+    }
+    t.runSeconds(5);
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j) {
+            Vec2 gap = agents[i]->entity().position().xy() - agents[j]->entity().position().xy();
+            EXPECT_GT(gap.magnitude(), 0.3f) << i << " and " << j;
+        }
+}
+
+TEST(PathAgent, SameWalkEveryRunUnderAFixedFrameTime) {
+    auto finalPositions = [] {
+        WalledField scene;
+        std::vector<PathAgent*> agents;
+        for (int i = 0; i < 3; ++i) {
+            agents.push_back(&scene.unit("Walker" + std::to_string(i), {-3.0f + i, -2}));
+            agents.back()->setDestination({-2.0f + i * 0.5f, 2, 0});
+        }
+        scene.t.runSeconds(2);
+        std::vector<Vec3> at;
+        for (PathAgent* a : agents) at.push_back(a->entity().position());
+        return at;
+    };
+    EXPECT_EQ(finalPositions(), finalPositions());
+}
