@@ -9,6 +9,7 @@
 #include "progress/register.h"
 #include "sound/register.h"
 #include "units/register.h"
+#include "units/register_controller.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void registerAll(engine::Registry& registry) {
     registerUnitsComponents(registry);
     registerSoundComponents(registry);
     registerCombatComponents(registry);
+    registerControllerComponents(registry);
     registerBattleComponents(registry);
     registerObjectivesComponents(registry);
     registerAiComponents(registry);

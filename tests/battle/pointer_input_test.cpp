@@ -1,4 +1,4 @@
-// Presses on a small scene (two heroes, an enemy, the field, a UI panel),
+// Presses on a small scene (two heroes and an enemy, the field, a UI panel),
 // sent as scripted input through the same queue as a window's events.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ const std::string kScene = ST_ASSETS_DIR "/scenes/InputTest.json";
 constexpr double kFrame = 1.0 / 60.0;
 
 // World points of the scene.
-constexpr Vec2 kHero1{-1, 2}, kHero2{1, 2}, kEnemy{0, -1};
+constexpr Vec2 kHero1{-1, 3}, kHero2{1, 3}, kEnemy{0, -2.5f};
 constexpr Vec2 kBesideTheField{0, 4.5f};  // inside the camera, outside every collider
 constexpr Vec2 kOverThePanel{0, -3.8f};   // the field lies under the UI panel here
 
@@ -98,12 +98,12 @@ const std::vector<PressCase> kPressCases{
     {"a quick double press on an enemy reports nothing", {{10, kEnemy}, {20, kEnemy}}, {}},
     {"a double press ending on another hero within 3 units reports that hero", {{10, kHero1}, {20, kHero2}},
      {"double Hero2"}},
-    {"a second press too far reports one single click, for the second press only", {{10, {0, -3}}, {20, kHero1}},
+    {"a second press too far reports one single click, for the second press only", {{10, {2, -1}}, {20, kHero1}},
      {"click Hero1"}},
-    {"presses exactly 0.3 s and exactly 3 units apart still double", {{10, {-1, -1}}, {28, kHero1}},
+    {"presses exactly 0.3 s and exactly 3 units apart still double", {{10, {-1, 0}}, {28, kHero1}},
      {"double Hero1"}},
-    {"presses 20 frames apart are two single clicks", {{10, {-1, -1}}, {30, kHero1}},
-     {"field -1.00 -1.00 0.00", "click Hero1"}},
+    {"presses 20 frames apart are two single clicks", {{10, {-1, 0}}, {30, kHero1}},
+     {"field -1.00 0.00 0.00", "click Hero1"}},
     {"a press late on the game clock but inside the real wait replaces the waiting press",
      {{10, kHero2}, {20, kHero1}},
      {"click Hero1"},
@@ -112,7 +112,7 @@ const std::vector<PressCase> kPressCases{
      {"double Hero1"},
      0},
     {"at time scale 0 the single click's real-time wait still ends", {{10, {0, 0}}}, {"field 0.00 0.00 0.00"}, 0},
-    {"presses just over 3 units apart are too far for a double", {{10, {-1, -1.05f}}, {20, kHero1}}, {"click Hero1"}},
+    {"presses just over 3 units apart are too far for a double", {{10, {-1, -0.05f}}, {20, kHero1}}, {"click Hero1"}},
     {"a press beside the field reports nothing", {{10, kBesideTheField}}, {}},
     // Regression: the empty hit used to be reported as a field click at (0, 0).
     {"a press on nothing replaces the waiting press, and nothing is reported", {{10, kHero1}, {15, kBesideTheField}},
@@ -166,7 +166,7 @@ TEST_F(PointerInputTest, TouchVariantFollowsAHeldFingerAndWritesItsSteps) {
     LogCapture log;
     listen(manager(Variant::Touch));
     // Down on a hero, slide onto the field, lift after the wait.
-    Presentation::of(world).playScript(InputScript::parse(R"({"frame": 10, "touch": "began", "finger": 0, "world": [-1, 2]})"
+    Presentation::of(world).playScript(InputScript::parse(R"({"frame": 10, "touch": "began", "finger": 0, "world": [-1, 3]})"
                                                           "\n"
                                                           R"({"frame": 14, "touch": "moved", "finger": 0, "world": [0.5, 0]})"
                                                           "\n"
@@ -176,8 +176,8 @@ TEST_F(PointerInputTest, TouchVariantFollowsAHeldFingerAndWritesItsSteps) {
     EXPECT_EQ(heardWhat(), std::vector<std::string>{"field 0.50 0.00 0.00"})
         << "the waiting click reports what the finger is on when the wait ends";
     EXPECT_EQ(log.count(LogLevel::Message,
-                        "Object clicked: Hero1 in position: (-1.00, 2.00), impact point is: (-1.00, 2.00) and "
-                        "distance^2 = 5"),
+                        "Object clicked: Hero1 in position: (-1.00, 3.00), impact point is: (-1.00, 3.00) and "
+                        "distance^2 = 10"),
               1u)
         << log.joined();
     EXPECT_TRUE(log.contains(LogLevel::Message, "Single Touch detected"));
@@ -196,9 +196,9 @@ TEST_F(PointerInputTest, DoubleClicksAreLoggedByBothVariantsSingleClicksOnlyByTo
         play(v, {{10, kHero1}, {15, kHero2}, {40, kEnemy}});
         t.run(80);
         EXPECT_EQ(log.count(LogLevel::Message, "Double Touch detected"), 1u);
-        EXPECT_TRUE(log.contains(LogLevel::Message, "Double FUNCTION called with object Hero2 on point (1.00, 2.00)"));
+        EXPECT_TRUE(log.contains(LogLevel::Message, "Double FUNCTION called with object Hero2 on point (1.00, 3.00)"));
         bool touch = v == Variant::Touch;
-        EXPECT_EQ(log.contains(LogLevel::Message, "Single FUNCTION called with object Enemy1 on point (0.00, -1.00)"),
+        EXPECT_EQ(log.contains(LogLevel::Message, "Single FUNCTION called with object Enemy1 on point (0.00, -2.50)"),
                   touch);
         EXPECT_EQ(log.contains(LogLevel::Message, "Single Touch detected"), touch);
         EXPECT_EQ(log.errorCount(), 0u) << log.joined();

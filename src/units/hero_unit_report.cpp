@@ -1,0 +1,26 @@
+#include "units/hero_unit_report.h"
+
+#include "foundation/team.h"
+#include "platform/entity.h"
+#include "platform/world.h"
+#include "units/hero_unit.h"
+
+namespace game {
+
+void reportUnits(engine::World& world, nlohmann::json& report) {
+    nlohmann::json units = nlohmann::json::array();
+    // All entities, not only active ones: dead units are inactive.
+    for (engine::Entity* entity : world.allEntities()) {
+        HeroUnit* unit = entity->getComponent<HeroUnit>();
+        if (!unit) continue;
+        units.push_back({{"name", entity->name()},
+                         {"id", unit->getId()},
+                         {"team", teamName(unit->team()).value_or("")},
+                         {"health", unit->currentHealth()},
+                         {"deaths", unit->deaths()},
+                         {"active", entity->activeInHierarchy()}});
+    }
+    report["units"] = std::move(units);
+}
+
+}  // namespace game
