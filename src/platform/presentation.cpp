@@ -90,8 +90,14 @@ void Presentation::pumpWindowEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     target_->refreshSize();
                     size = screenSize();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    world_.notifyApplicationFocus(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    world_.notifyApplicationFocus(true);
                 }
                 break;
+            case SDL_APP_WILLENTERBACKGROUND: world_.notifyApplicationFocus(false); break;
+            case SDL_APP_DIDENTERFOREGROUND: world_.notifyApplicationFocus(true); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as touches; the library's copies of them as mouse events are dropped.
