@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/targets_bank.h"
-#include "hero_unit_field.h"
+#include "units/hero_unit_field.h"
 
 using engine::Entity;
 using engine::Vec2;
