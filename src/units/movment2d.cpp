@@ -30,7 +30,7 @@ void Movment2D::onCreate() {
     _AI = engine::refTo(agent);
     _rb = engine::refTo(entity().getComponent<engine::Rigidbody2D>());
     if (agent) agent->isStopped = true;
-    _rotator = entity().childByName("Rotator") ? entity().childByName("Rotator")->ref() : engine::EntityRef{};
+    if (Entity* rotator = entity().childByName("Rotator")) _rotator = rotator->ref();
 }
 
 void Movment2D::onStart() {
@@ -104,11 +104,6 @@ void Movment2D::startMovmentFinishTrack() {
     if (_isMovmentFinishTracking) return;
     _isMovmentFinishTracking = true;
     startRoutine(autoMovmentFinishTrack(), "autoMovmentFinishTrack");
-}
-
-void Movment2D::stopMovmentFinishTrack() {
-    _isMovmentFinishTracking = false;
-    OnFinishMovment.reset();
 }
 
 bool Movment2D::agentArrived() const {

@@ -66,7 +66,6 @@ public:
 
 private:
     void startMovmentFinishTrack();
-    void stopMovmentFinishTrack();
     engine::Routine autoMovmentFinishTrack();
     engine::Routine keepRotateTowardTarget(float rangeKeep);
     engine::Routine setSpeedForDurationCur(float precentOfCurrentSpeed, float duration);
