@@ -29,7 +29,6 @@ void ProjectilePool::onStart() {
     } else {
         float rotation = entity().rotation();
         engine::Entity& shot = engine::instantiate(world(), *_projPool[index].ptr, entity().position(), rotation);
-        shot.setRotation(rotation);
         setVelocity(shot, upOf(rotation).normalized() * _speeds[index % _speeds.size()]);
         if (auto* projectile = shot.getComponent<Projectile>()) projectile->attacker = attacker;
         engine::Vec3 at = shot.position();

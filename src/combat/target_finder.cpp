@@ -17,11 +17,6 @@ bool isGoneOrInactive(engine::EntityRef target) { return !target || !target->act
 
 }  // namespace
 
-void TargetFinder::onCreate() {
-    _isScanning = false;
-    _isTrackingIfTargetAlive = false;
-}
-
 void TargetFinder::restart(engine::Routine routine, const char* kind) {
     stopRoutines(kind);
     startRoutine(std::move(routine), kind);

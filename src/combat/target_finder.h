@@ -26,8 +26,6 @@ public:
     // Raised when the target of the death watch is gone or inactive.
     engine::Event<> OnTargetDeath;
 
-    void onCreate() override;
-
     // The first entry of `view`, in its order, that `skill` can attack now.
     engine::EntityRef findAnAttackableTarget(const TargetsView& view, const Skill& skill) const;
     // The scan keeps the live view and re-reads it at every step. Does
