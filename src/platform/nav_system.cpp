@@ -64,7 +64,8 @@ std::optional<Vec2> NavigationSystem::nearestWalkable(Vec2 p) const {
     Vec2 span = shape.max - shape.min;
     const float halfExtents[3] = {span.x, 1.0f, span.y};
     float at[3], nearest[3];
-    toRecast(p, at);
+    // From far outside the field, look from its edge.
+    toRecast({std::clamp(p.x, shape.min.x, shape.max.x), std::clamp(p.y, shape.min.y, shape.max.y)}, at);
     dtPolyRef ref = 0;
     dtQueryFilter filter;
     crowd_->getNavMeshQuery()->findNearestPoly(at, halfExtents, &filter, &ref, nearest);

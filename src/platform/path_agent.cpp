@@ -51,7 +51,9 @@ void PathAgent::onEnable() {
 // Again at start: a body added after the agent is found now.
 void PathAgent::onStart() { setBodyFollowsTransform(true); }
 
+// A unit switched off and on again (a respawn) stands where it comes back.
 void PathAgent::onDisable() {
+    hasDestination_ = false;
     setBodyFollowsTransform(false);
     if (nav_) nav_->detach(*this);
 }

@@ -40,7 +40,8 @@ public:
     bool rotateOnly = false;          // turns the rotator along its path but does not move
     EntityRef followTarget;           // while set and active, its position is the destination, every step
 
-    // z is ignored. Until the first destination the agent's own position is.
+    // z is ignored. Until the first destination, and again after the agent
+    // is disabled or its unit deactivated, the agent's own position is.
     void setDestination(Vec3 destination);
     Vec3 destination() const { return destination_; }
     // Arrived within endReachedDistance of the end of its path. A destination

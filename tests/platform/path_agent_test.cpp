@@ -105,6 +105,15 @@ TEST_F(PathAgentFixture, ADeactivatedObstacleOpensItsWayWithinAFrame) {
     EXPECT_NEAR(agent.entity().position().y, 2, agent.endReachedDistance);
 }
 
+TEST_F(PathAgentFixture, ADestinationOffTheFieldEndsAtItsEdge) {
+    PathAgent& agent = unit("Walker", {1, -2});
+    agent.setDestination({1, -50, 0});
+    walk(agent, 5);
+    ASSERT_TRUE(agent.reachedDestination());
+    // The mesh ends a radius and a cell inside the field.
+    EXPECT_NEAR(agent.entity().position().y, -4 + 0.25f, agent.endReachedDistance + 0.02f) << "as far south as it can";
+}
+
 TEST_F(PathAgentFixture, FollowsAMovingTarget) {
     Entity& target = world.createEntity("Target");
     target.setPosition({3, -3, 0});
@@ -211,6 +220,32 @@ TEST_F(PathAgentFixture, TakesUpThePositionCodeGivesItsUnit) {
     }
     EXPECT_TRUE(agent.reachedDestination());
     EXPECT_FALSE(crossedWall) << "walked on from where it was put";
+}
+
+TEST_F(PathAgentFixture, RespawnedUnitStandsWhereItComesBack) {
+    PathAgent& agent = unit("Walker", {-3, -2});
+    agent.setDestination({3, -2, 0});
+    t.runSeconds(0.5);
+    Entity& e = agent.entity();
+    e.setActive(false);
+    e.setPosition({3, 3, 0});
+    e.setActive(true);
+    t.runSeconds(1);
+    EXPECT_LT((e.position().xy() - Vec2{3, 3}).magnitude(), 0.01f);
+    EXPECT_TRUE(agent.reachedDestination());
+}
+
+TEST_F(PathAgentFixture, TheAgentsPositionWinsOverTheSolver) {
+    Entity& crate = world.createEntity("Crate");  // a loose body in the way, unknown to the mesh
+    crate.setPosition({0, -2, 0});
+    crate.addComponent<Rigidbody2D>().setMass(50);
+    crate.addComponent<CircleCollider2D>().setRadius(0.3f);
+    PathAgent& agent = unit("Walker", {-3, -2});
+    agent.setDestination({3, -2, 0});
+    walk(agent, 6);
+    ASSERT_TRUE(agent.reachedDestination());
+    EXPECT_NEAR(agent.entity().position().y, -2, 0.05f) << "walked its own line";
+    EXPECT_GT((crate.position().xy() - Vec2{0, -2}).magnitude(), 0.3f) << "the crate was pushed aside";
 }
 
 TEST_F(PathAgentFixture, AgentsKeepApartFromEachOther) {

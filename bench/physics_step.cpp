@@ -1,0 +1,296 @@
+// One physics step of a battle: path agents walking to and fro across a
+// field with obstacles while bodies fly about, through the engine
+// (NavigationSystem + PhysicsSystem on entities) and through bare Box2D and
+// DetourCrowd code doing the same work, so the engine's overhead shows as the
+// ratio of the two. Also the cost of one navigation mesh rebuild.
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "game_registry.h"
+#include "platform/assets.h"
+#include "platform/collider.h"
+#include "platform/entity.h"
+#include "platform/layers.h"
+#include "platform/nav_field.h"
+#include "platform/nav_mesh.h"
+#include "platform/nav_system.h"
+#include "platform/path_agent.h"
+#include "platform/physics_system.h"
+#include "platform/registry.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerSwing = 50;  // bodies turn back every second
+constexpr float kAgentRadius = 0.2f;
+constexpr float kAgentSpeed = 1.5f;
+constexpr float kAgentAcceleration = kAgentSpeed * 6;
+constexpr float kBodyRadius = 0.1f;
+constexpr float kArrived = 0.2f;
+
+struct Box {
+    Vec2 centre, size;
+};
+struct Mover {
+    Vec2 start, velocity;
+};
+struct Walk {
+    Vec2 from, to;
+};
+
+// The same battle for both sides.
+struct Layout {
+    Vec2 fieldSize;
+    std::vector<Box> obstacles;
+    std::vector<Walk> walks;
+    std::vector<Mover> bodies;
+
+    Layout(int agents, int bodyCount) {
+        float scale = agents > 10 ? 3.0f : 1.0f;
+        fieldSize = Vec2{8, 12} * scale;
+        Vec2 half = fieldSize * 0.5f;
+        // Rows of walls, each open at alternate ends, so walks go round them.
+        for (int row = -1; row <= 1; ++row) {
+            float width = fieldSize.x * 0.6f;
+            float x = row % 2 == 0 ? -half.x + width * 0.5f : half.x - width * 0.5f;
+            obstacles.push_back({{x, row * fieldSize.y / 4}, {width, 0.4f}});
+        }
+        for (int i = 0; i < agents; ++i) {
+            float x = -half.x + (i + 0.5f) * fieldSize.x / agents;
+            walks.push_back({{x, -half.y + 0.6f}, {-x, half.y - 0.6f}});
+        }
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> across(-1, 1);
+        for (int i = 0; i < bodyCount; ++i)
+            bodies.push_back({{across(random) * (half.x - 0.5f), across(random) * (half.y - 0.5f)},
+                              {across(random) * 3, across(random) * 3}});
+    }
+
+    std::vector<std::vector<Vec2>> outlines() const {
+        std::vector<std::vector<Vec2>> out;
+        for (const Box& b : obstacles) {
+            Vec2 h = b.size * 0.5f;
+            Vec2 c = b.centre;
+            out.push_back({c + Vec2{-h.x, -h.y}, c + Vec2{h.x, -h.y}, c + Vec2{h.x, h.y}, c + Vec2{-h.x, h.y}});
+        }
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- the engine
+
+struct EngineBattle {
+    explicit EngineBattle(const Layout& layout) : assets(ST_ASSETS_DIR, registry) {
+        game::registerAll(registry);
+        world = std::make_unique<World>(registry, assets);
+        const Layers& layers = assets.layers();
+        world->createEntity("Field").addComponent<NavField>().size = layout.fieldSize;
+        for (const Box& b : layout.obstacles) {
+            Entity& e = world->createEntity("Obstacle");
+            e.setLayer(layers.index("Obstacle"));
+            e.setPosition({b.centre.x, b.centre.y, 0});
+            e.addComponent<BoxCollider2D>().setSize(b.size);
+        }
+        for (const Walk& w : layout.walks) {
+            Entity& e = world->createEntity("Unit");
+            e.setLayer(layers.index("HeroUnit"));
+            e.setPosition({w.from.x, w.from.y, 0});
+            e.addComponent<Rigidbody2D>();
+            e.addComponent<CircleCollider2D>().setRadius(kAgentRadius);
+            auto& agent = e.addComponent<PathAgent>();
+            agent.radius = kAgentRadius;
+            agent.maxSpeed = kAgentSpeed;
+            agent.maxAcceleration = -6;
+            agent.setDestination({w.to.x, w.to.y, 0});
+            agents.push_back({&agent, w});
+        }
+        for (const Mover& m : layout.bodies) {
+            Entity& e = world->createEntity("Shot");
+            e.setPosition({m.start.x, m.start.y, 0});
+            auto& body = e.addComponent<Rigidbody2D>();
+            body.setBodyType(BodyType::Kinematic);
+            body.setVelocity(m.velocity);
+            auto& c = e.addComponent<CircleCollider2D>();
+            c.setRadius(kBodyRadius);
+            c.setTrigger(true);
+            bodies.push_back(&body);
+        }
+        nav = world->system<NavigationSystem>();
+        physics = world->system<PhysicsSystem>();
+    }
+
+    void step() {
+        for (auto& [agent, walk] : agents)
+            if (agent->reachedDestination()) {
+                ++arrivals;
+                std::swap(walk.from, walk.to);
+                agent->setDestination({walk.to.x, walk.to.y, 0});
+            }
+        if (++steps % kStepsPerSwing == 0)
+            for (Rigidbody2D* b : bodies) b->setVelocity(b->velocity() * -1);
+        nav->onPhysicsStep(*world, kStep);
+        physics->onPhysicsStep(*world, kStep);
+    }
+
+    Registry registry;
+    Assets assets;
+    std::unique_ptr<World> world;
+    std::vector<std::pair<PathAgent*, Walk>> agents;
+    std::vector<Rigidbody2D*> bodies;
+    NavigationSystem* nav = nullptr;
+    PhysicsSystem* physics = nullptr;
+    int steps = 0;
+    int arrivals = 0;
+};
+
+// ---------------------------------------------------------------- bare libraries
+
+struct Touches final : b2ContactListener {
+    void BeginContact(b2Contact* c) override { began.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
+    void EndContact(b2Contact* c) override { ended.emplace_back(c->GetFixtureA(), c->GetFixtureB()); }
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> began, ended;
+};
+
+struct BareBattle {
+    explicit BareBattle(const Layout& layout)
+        : box2d(b2Vec2(0, 0)), mesh({layout.fieldSize * -0.5f, layout.fieldSize * 0.5f, kAgentRadius, 0.05f}),
+          crowd(dtAllocCrowd(), dtFreeCrowd) {
+        box2d.SetContactListener(&touches);
+        for (const Box& b : layout.obstacles) {
+            b2BodyDef def;
+            def.position.Set(b.centre.x, b.centre.y);
+            b2PolygonShape shape;
+            shape.SetAsBox(b.size.x / 2, b.size.y / 2);
+            box2d.CreateBody(&def)->CreateFixture(&shape, 0);
+        }
+        mesh.rebuild(layout.outlines());
+        crowd->init(static_cast<int>(layout.walks.size()), 1.0f, &mesh.detour());
+        for (const Walk& w : layout.walks) {
+            float at[3];
+            toRecast(w.from, at);
+            dtCrowdAgentParams p{};
+            p.radius = kAgentRadius;
+            p.height = 1;
+            p.maxAcceleration = kAgentAcceleration;
+            p.maxSpeed = kAgentSpeed;
+            p.collisionQueryRange = kAgentRadius * 12;
+            p.pathOptimizationRange = kAgentRadius * 30;
+            p.separationWeight = 2;
+            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                            DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+            p.obstacleAvoidanceType = 3;
+            int index = crowd->addAgent(at, &p);
+            b2BodyDef def;
+            def.type = b2_kinematicBody;
+            def.position.Set(w.from.x, w.from.y);
+            b2CircleShape shape;
+            shape.m_radius = kAgentRadius;
+            b2Body* body = box2d.CreateBody(&def);
+            body->CreateFixture(&shape, 0);
+            agents.push_back({index, body, w});
+            head(agents.back());
+        }
+        for (const Mover& m : layout.bodies) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(m.start.x, m.start.y);
+            def.linearVelocity.Set(m.velocity.x, m.velocity.y);
+            b2CircleShape shape;
+            shape.m_radius = kBodyRadius;
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.isSensor = true;
+            fixture.density = 1;
+            b2Body* body = box2d.CreateBody(&def);
+            body->CreateFixture(&fixture);
+            bodies.push_back(body);
+        }
+    }
+
+    struct Agent {
+        int index;
+        b2Body* body;
+        Walk walk;
+    };
+
+    void head(const Agent& a) {
+        const float extents[3] = {0.5f, 1, 0.5f};
+        float goal[3], nearest[3];
+        toRecast(a.walk.to, goal);
+        dtPolyRef ref = 0;
+        crowd->getNavMeshQuery()->findNearestPoly(goal, extents, crowd->getFilter(0), &ref, nearest);
+        crowd->requestMoveTarget(a.index, ref, nearest);
+    }
+
+    void step() {
+        for (Agent& a : agents) {
+            Vec2 at = fromRecast(crowd->getAgent(a.index)->npos);
+            if ((at - a.walk.to).sqrMagnitude() <= kArrived * kArrived) {
+                ++arrivals;
+                std::swap(a.walk.from, a.walk.to);
+                head(a);
+            }
+        }
+        if (++steps % kStepsPerSwing == 0)
+            for (b2Body* b : bodies) b->SetLinearVelocity(-b->GetLinearVelocity());
+        crowd->update(kStep, nullptr);
+        for (Agent& a : agents) {
+            const float* p = crowd->getAgent(a.index)->npos;
+            a.body->SetTransform(b2Vec2(p[0], p[2]), 0);
+        }
+        touches.began.clear();
+        touches.ended.clear();
+        box2d.Step(kStep, 8, 3);
+    }
+
+    b2World box2d;
+    Touches touches;
+    NavMesh mesh;
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd;
+    std::vector<Agent> agents;
+    std::vector<b2Body*> bodies;
+    int steps = 0;
+    int arrivals = 0;
+};
+
+template <typename Battle>
+void stepBattle(benchmark::State& state) {
+    Layout layout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Battle battle(layout);
+    for (int i = 0; i < 50; ++i) battle.step();  // meshes built, paths planned
+    for (auto _ : state) battle.step();
+    // Walks finished per step: both sides should be doing the same work.
+    state.counters["arrivals"] = benchmark::Counter(battle.arrivals, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::to_string(state.range(0)) + " agents, " + std::to_string(state.range(1)) + " bodies");
+}
+
+void engineStep(benchmark::State& state) { stepBattle<EngineBattle>(state); }
+void bareStep(benchmark::State& state) { stepBattle<BareBattle>(state); }
+
+// What opening a blocked way costs: the mesh of a battle-sized field rebuilt.
+void meshRebuild(benchmark::State& state) {
+    Layout layout(static_cast<int>(state.range(0)), 0);
+    Vec2 half = layout.fieldSize * 0.5f;
+    NavMesh mesh({half * -1, half, kAgentRadius, 0.05f});
+    std::vector<std::vector<Vec2>> outlines = layout.outlines();
+    for (auto _ : state) benchmark::DoNotOptimize(mesh.rebuild(outlines));
+    state.SetLabel(std::to_string(int(layout.fieldSize.x)) + " x " + std::to_string(int(layout.fieldSize.y)) +
+                   " field, " + std::to_string(outlines.size()) + " obstacles");
+}
+
+}  // namespace
+
+BENCHMARK(meshRebuild)->Arg(6)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineStep)->Args({6, 50})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareStep)->Args({6, 50})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
