@@ -91,8 +91,11 @@ TEST(HeroUnitDuel, TheDuelIsFoughtToTheEndAndEveryDeathLeavesAQuietUnit) {
     }
     d.t.runSeconds(5);
     for (int n : shots) EXPECT_EQ(n, 0);
-    for (Entity* u : d.units)
-        if (u->activeSelf()) EXPECT_FALSE(movement(*u).IsObjMoving()) << u->name();
+    for (Entity* u : d.units) {
+        if (u->activeSelf()) {
+            EXPECT_FALSE(movement(*u).IsObjMoving()) << u->name();
+        }
+    }
     EXPECT_EQ(d.t.world->liveRoutineCount(), routinesAfter);
     // The engine may say that there is no sound device; the battle says nothing.
     for (const auto& line : d.log.lines())
