@@ -5,6 +5,7 @@
 #include "combat/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
+#include "objectives/register_match.h"
 #include "platform/builtin_components.h"
 #include "progress/register.h"
 #include "sound/register.h"
@@ -20,6 +21,7 @@ void registerAll(engine::Registry& registry) {
     registerCombatComponents(registry);
     registerBattleComponents(registry);
     registerObjectivesComponents(registry);
+    registerMatchComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
 }
