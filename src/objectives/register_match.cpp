@@ -1,7 +1,10 @@
 #include "objectives/register_match.h"
 
+#include "objectives/button_check.h"
+#include "objectives/end_game.h"
 #include "objectives/level_data.h"
 #include "objectives/score_bar.h"
+#include "objectives/timer_countdown.h"
 #include "platform/registry.h"
 
 namespace game {
@@ -9,6 +12,9 @@ namespace game {
 void registerMatchComponents(engine::Registry& registry) {
     registry.dataAsset<LevelData>("LevelData");
     registry.component<ScoreBar>("ScoreBar");
+    registry.component<TimerCountdown>("TimerCountdown");
+    registry.component<EndGame>("EndGame");
+    registry.component<buttonCheck>("buttonCheck");
 }
 
 }  // namespace game
