@@ -6,6 +6,8 @@
 #include "objectives/score_bar.h"
 #include "objectives/timer_countdown.h"
 #include "platform/registry.h"
+#include "progress/deleyed_start.h"
+#include "progress/pause_menu.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ void registerMatchComponents(engine::Registry& registry) {
     registry.component<TimerCountdown>("TimerCountdown");
     registry.component<EndGame>("EndGame");
     registry.component<buttonCheck>("buttonCheck");
+    registry.component<DeleyedStart>("DeleyedStart");
+    registry.component<PauseMenu>("PauseMenu");
 }
 
 }  // namespace game
