@@ -25,6 +25,7 @@ engine::EntityRef findEndPanel(const engine::World& world) {
 const engine::FieldTable<TimerCountdown> TimerCountdown::fields{
     engine::field("textDisplay", &TimerCountdown::textDisplay),
     engine::field("secondsLeft", &TimerCountdown::secondsLeft),
+    engine::field("takingAway", &TimerCountdown::takingAway),
     engine::field("endPanel", &TimerCountdown::endPanel),
 };
 

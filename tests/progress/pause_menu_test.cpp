@@ -119,3 +119,15 @@ TEST_F(BattleClock, QuitLogsQuitAndEndsTheApplication) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Message, "Quit")) << log.joined();
     EXPECT_TRUE(t.world->quitRequested());
 }
+
+TEST_F(BattleClock, TheEndPanelCoversThePauseButtonSoADecidedBattleCannotBeResumed) {
+    t.runSeconds(3.5);
+    for (engine::Entity* e : t.world->allEntities())
+        if (e->name() == "EndPanel") e->setActive(true);
+    t.run(2);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(topmostAt(kPauseButton), "Content");
+    tap(kPauseButton);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(menuShown());
+}
