@@ -1,7 +1,6 @@
 #include "objectives/end_game.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "objectives/sugar_manager.h"
@@ -48,11 +47,15 @@ const engine::FieldTable<EndGame> EndGame::fields{
     engine::field("goldStar3", &EndGame::goldStar3),
 };
 
-void EndGame::onStart() {
+void EndGame::findUnauthoredReferences() {
     if (!gsObject) gsObject = refOf(world().findWithTag("GameStatus"));
     if (!bm) bm = refOf(world().findByName("BattleManager"));
     auto* timer = world().findComponent<TimerCountdown>();
     if (!tc && timer) tc = timer->entityRef();
+}
+
+void EndGame::onStart() {
+    findUnauthoredReferences();
     engine::Entity* status = gsObject.get();
     gs = engine::refTo(status ? status->getComponent<GameStatus>() : nullptr);
     if (levelData)
@@ -61,7 +64,7 @@ void EndGame::onStart() {
         engine::logError("EndGame on " + entity().name() + ": no level data; a win pays no coins");
 
     world().clock().setTimeScale(0);
-    int score = static_cast<int>(std::trunc(readScore()));
+    int score = static_cast<int>(readScore());  // truncated toward zero: -0.5 counts 0, a win
     if (timeIsUp())
         endTimeGame(score);
     else

@@ -60,6 +60,7 @@ public:
     static const engine::FieldTable<EndGame> fields;
 
 private:
+    void findUnauthoredReferences();
     float readScore() const;
     bool timeIsUp() const;
     void endTimeGame(int score);
