@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene_manager.h"
+#include "platform/ui_button.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
 #include "progress/game_status.h"
@@ -145,6 +146,16 @@ TEST_F(MatchEnd, ASecondTriggerChangesNothing) {
     EXPECT_FALSE(shown("Content/LostTitle"));
     EXPECT_EQ(t.world->findComponent<game::GameStatus>()->coins, coins);
     EXPECT_EQ(stored(), after);
+}
+
+TEST_F(MatchEnd, ThePanelsMenuControlGoesHomeWithTheResultKept) {
+    open();
+    endOnTime(80);
+    panel().childByName("Content/MenuButton")->getComponent<engine::Button>()->click();
+    t.run(1);
+    EXPECT_EQ(t.world->scenes().activeName(), "HomeMenu");
+    EXPECT_EQ(t.prefs.getInt("starslevel1"), 2);
+    EXPECT_EQ(t.prefs.getInt("coins"), 600);
 }
 
 TEST_F(MatchEnd, AReplayWonWithFewerStarsKeepsTheBestButPaysForThisWin) {
