@@ -36,6 +36,7 @@ struct BattleClock : ::testing::Test {
         engine::Tween::moveTo(mover(), {10, 0, 0}, 10, engine::Ease::Linear, {});
         t.run(1);
     }
+    ~BattleClock() override { PauseMenu::GameIsPaused = false; }  // a static: later tests start unpaused
     void tap(engine::Vec2 at) {
         presentation.playScript(engine::InputScript::parse(
             "{\"frame\": 1, \"pointer\": \"down\", \"x\": " + std::to_string(at.x) + ", \"y\": " + std::to_string(at.y) +
