@@ -5,6 +5,7 @@
 #include "combat/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
+#include "objectives/register_match.h"
 #include "platform/builtin_components.h"
 #include "progress/register.h"
 #include "sound/register.h"
@@ -22,6 +23,7 @@ void registerAll(engine::Registry& registry) {
     registerControllerComponents(registry);
     registerBattleComponents(registry);
     registerObjectivesComponents(registry);
+    registerMatchComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
 }
