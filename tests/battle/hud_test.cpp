@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/hero_icon.h"
+#include "battle/respawn.h"
 #include "battle/ui_data.h"
 #include "battle/ui_manager.h"
 #include "platform/assets.h"
@@ -38,6 +40,7 @@ namespace {
 
 const std::string kScene = ST_TEST_DATA "/hud/HudField.json";
 // The colours of assets/data/ui/UIData.json.
+constexpr float kRespawnTime = 1;  // seconds of game time
 constexpr Color kSelected{1, 0.85f, 0.3f, 1}, kRegular{1, 1, 1, 1}, kGrey{0.5f, 0.5f, 0.5f, 1};
 
 struct Click {
@@ -133,27 +136,42 @@ TEST_F(HudTest, ASelectionRaisedOnAHeroRecoloursTheRow) {
 }
 
 TEST_F(HudTest, ADeadHerosIconIsGreyAndIgnoresTapsUntilTheHeroReturns) {
+    struct Way {
+        const char* name;
+        std::function<void()> bringHero2Back;
+    };
+    const Way ways[] = {{"by hand", [&] { bringBack(*hero2); }},
+                        {"through the respawn", [&] { t.runSeconds(kRespawnTime + 0.1); }}};
+    bool respawning = false;
+    // As in a battle, the respawn hears the death before the icon does.
+    hero2->getComponentInChildren<game::Health>()->OnDeath.subscribe([&](EntityRef hero) {
+        if (respawning) ui->startRoutine(game::Respawn::DieAndRespawn(hero, kRespawnTime));
+    });
     bind({hero1->ref(), hero2->ref()}, hero1->ref());
-    for (int life = 1; life <= 3; ++life) {
-        SCOPED_TRACE(fmt::format("death {}", life));
-        clicks.clear();
-        kill(*hero2);
-        ASSERT_FALSE(hero2->activeSelf());
-        EXPECT_EQ(colour(1), kGrey);
-        tapIcon(1);
-        EXPECT_TRUE(clicks.empty());
-        EXPECT_EQ(colour(1), kGrey);
+    for (const Way& way : ways) {
+        respawning = &way == &ways[1];
+        for (int life = 1; life <= 2; ++life) {
+            SCOPED_TRACE(fmt::format("{}, death {}", way.name, life));
+            clicks.clear();
+            kill(*hero2);
+            ASSERT_FALSE(hero2->activeInHierarchy());
+            EXPECT_EQ(colour(1), kGrey);
+            tapIcon(1);
+            EXPECT_TRUE(clicks.empty());
+            EXPECT_EQ(colour(1), kGrey);
 
-        hero1->getComponent<HeroUnit>()->OnUnitSelect.raise(hero1->ref());
-        EXPECT_EQ(colour(0), kSelected);
-        EXPECT_EQ(colour(1), kGrey) << "a selection leaves a dead hero grey";
+            hero1->getComponent<HeroUnit>()->OnUnitSelect.raise(hero1->ref());
+            EXPECT_EQ(colour(0), kSelected);
+            EXPECT_EQ(colour(1), kGrey) << "a selection leaves a dead hero grey";
 
-        bringBack(*hero2);
-        EXPECT_EQ(colour(1), kRegular) << "a returning hero's icon is regular";
-        tapIcon(1);
-        EXPECT_EQ(clicks, (std::vector<Click>{{"Hero2", kRegular}}));
-        EXPECT_EQ(colour(1), kSelected);
-        tapIcon(0);  // back to the first hero for the next round
+            way.bringHero2Back();
+            ASSERT_TRUE(hero2->activeInHierarchy());
+            EXPECT_EQ(colour(1), kRegular) << "a returning hero's icon is regular";
+            tapIcon(1);
+            EXPECT_EQ(clicks, (std::vector<Click>{{"Hero2", kRegular}}));
+            EXPECT_EQ(colour(1), kSelected);
+            tapIcon(0);  // back to the first hero for the next round
+        }
     }
 }
 
