@@ -79,15 +79,16 @@ struct HudTest : ::testing::Test {
             if (icons[slot]->getHero() == hero) return colour(slot);
         return {};
     }
-    // Icons sit 80 reference pixels above the bottom, 150 apart, on the
-    // default 540 x 960 screen.
+    // Icons, 96 reference pixels wide, sit 58 above the bottom and 120 apart,
+    // on the default 540 x 960 screen.
     void tapIcon(int slot) {
         uint64_t frame = world.clock().frameCount() + 1;
         std::string line =
-            fmt::format(R"({{"frame": {}, "pointer": "tap", "x": {}, "y": 880}})", frame, 270 + 150 * (slot - 1));
+            fmt::format(R"({{"frame": {}, "pointer": "tap", "x": {}, "y": 902}})", frame, iconX(slot));
         Presentation::of(world).playScript(InputScript::parse(line, "tap"));
         t.run(3);
     }
+    static int iconX(int slot) { return 270 + 120 * (slot - 1); }
     static void kill(Entity& hero) { hero.getComponentInChildren<game::Health>()->TakeDamage(1000); }
     // What the respawn does, by hand: full health, then active again.
     static void bringBack(Entity& hero) {
@@ -218,8 +219,8 @@ TEST_F(HudTest, IconsShowTheHerosPortraitAndAreDrawnInTheirColours) {
 
     Image shot = presentation.capture();
     ASSERT_FALSE(shot.empty());
-    // A frame pixel of each icon: 5 reference pixels inside its left edge.
-    auto frameOf = [&](int slot) { return shot.at(270 + 150 * (slot - 1) - 55, 880); };
+    // A frame pixel of each icon: 4 reference pixels inside its left edge.
+    auto frameOf = [&](int slot) { return shot.at(iconX(slot) - 44, 902); };
     auto near = [](Rgba8 p, Color c) {
         auto close = [](uint8_t v, float f) { return std::abs(v - f * 255) <= 1.5f; };
         return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
