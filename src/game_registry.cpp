@@ -2,6 +2,7 @@
 
 #include "ai/register.h"
 #include "battle/register.h"
+#include "battle/register_hud.h"
 #include "combat/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
@@ -22,6 +23,7 @@ void registerAll(engine::Registry& registry) {
     registerCombatComponents(registry);
     registerControllerComponents(registry);
     registerBattleComponents(registry);
+    registerHudComponents(registry);
     registerObjectivesComponents(registry);
     registerMatchComponents(registry);
     registerAiComponents(registry);
