@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/control_points_manager.h"
+#include "battle/mouse_input_manager.h"
 #include "platform/assets.h"
 #include "platform/entity.h"
 #include "platform/log.h"
+#include "platform/presentation.h"
 #include "platform/scene_manager.h"
 #include "support/test_world.h"
 #include "units/health.h"
@@ -190,4 +193,36 @@ TEST_F(ControlPointsTest, AnOrderForAUnitOfTeamOtherIsRefusedWithAnError) {
     EXPECT_EQ(pool->GetTeamBalance(kHeroes), 10);
     EXPECT_EQ(pool->GetTeamBalance(kEnemies), 10);
     EXPECT_FALSE(marker->activeSelf());
+}
+
+// The road of a tap: the input manager classifies it, the test stands in for
+// the battle manager and turns it into an order through the pool.
+TEST_F(ControlPointsTest, ScriptedTapsBecomePaidAndRefusedOrders) {
+    auto* input = world.findByName("InputManager")->getComponent<game::MouseInputManager>();
+    std::vector<bool> given;
+    std::string refusalLine;
+    EntityRef doubleClicked;
+    input->OnFieldClick.subscribe([&](Vec3 p) { given.push_back(pool->CommandGoTo(unit("Hero1"), p.xy(), false)); });
+    input->OnUnitClick.subscribe([&](EntityRef e) {
+        refusalLine = fmt::format("Team 0 not enough Points: {}, cost: 5", pool->GetTeamBalance(kHeroes));
+        given.push_back(pool->CommandSetTargetToAttack(unit("Hero1"), e, false));
+    });
+    input->OnUnitDoubleClick.subscribe([&](EntityRef e) { doubleClicked = e; });
+    LogCapture log;
+    Presentation::of(world).playScript(InputScript::parse(R"({"frame": 10, "pointer": "tap", "world": [1, 0]})"
+                                                          "\n"
+                                                          R"({"frame": 40, "pointer": "tap", "world": [1, -1]})"
+                                                          "\n"
+                                                          R"({"frame": 70, "pointer": "tap", "world": [0, -2.5]})"
+                                                          "\n"
+                                                          R"({"frame": 100, "pointer": "tap", "world": [1, 3]})"
+                                                          "\n"
+                                                          R"({"frame": 105, "pointer": "tap", "world": [1, 3]})",
+                                                          "taps"));
+    t.run(130);
+    EXPECT_EQ(given, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(log.count(LogLevel::Message, refusalLine), 1u) << log.joined();
+    EXPECT_TRUE(marker->activeInHierarchy());
+    EXPECT_FLOAT_EQ(marker->position().y, -2.2f) << "0.3 above the enemy the tap named";
+    EXPECT_EQ(doubleClicked, ref("Hero2"));
 }
