@@ -2,6 +2,7 @@
 
 #include "ai/register.h"
 #include "battle/register.h"
+#include "battle/register_manager.h"
 #include "combat/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
@@ -21,6 +22,7 @@ void registerAll(engine::Registry& registry) {
     registerCombatComponents(registry);
     registerControllerComponents(registry);
     registerBattleComponents(registry);
+    registerManagerComponents(registry);
     registerObjectivesComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
