@@ -6,6 +6,7 @@
 #include "combat/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
+#include "objectives/register_match.h"
 #include "platform/builtin_components.h"
 #include "progress/register.h"
 #include "sound/register.h"
@@ -24,6 +25,7 @@ void registerAll(engine::Registry& registry) {
     registerBattleComponents(registry);
     registerManagerComponents(registry);
     registerObjectivesComponents(registry);
+    registerMatchComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
 }

@@ -1,0 +1,76 @@
+#include "objectives/timer_countdown.h"
+
+#include "objectives/end_game.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/ui_text.h"
+#include "platform/world.h"
+#include "sound/sound_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kRushSeconds = 30;
+
+// The inactive entity that carries the scene's end panel component.
+engine::EntityRef findEndPanel(const engine::World& world) {
+    for (engine::Entity* e : world.allEntities())
+        if (e->getComponent<EndGame>()) return e->ref();
+    return {};
+}
+
+}  // namespace
+
+const engine::FieldTable<TimerCountdown> TimerCountdown::fields{
+    engine::field("textDisplay", &TimerCountdown::textDisplay),
+    engine::field("secondsLeft", &TimerCountdown::secondsLeft),
+    engine::field("takingAway", &TimerCountdown::takingAway),
+    engine::field("endPanel", &TimerCountdown::endPanel),
+};
+
+void TimerCountdown::onStart() {
+    if (!endPanel) endPanel = findEndPanel(world());
+    if (!endPanel) engine::logError("TimerCountdown on " + entity().name() + ": no end panel to open when the time is up");
+    show("1:45");
+}
+
+void TimerCountdown::onFrame() {
+    if (!takingAway && secondsLeft > 0) {
+        startRoutine(TimerTake(), "TimerTake");
+    } else if (secondsLeft == 0) {
+        if (engine::Entity* panel = endPanel.get()) panel->setActive(true);
+    } else if (secondsLeft == kRushSeconds && !rushTimePlayed_) {
+        // A one-shot sound: started again in every frame of this second it would stutter.
+        rushTimePlayed_ = true;
+        SoundManager::PlaySoundOrLog(Sound::RushTime, "No SoundManager to play RushTime");
+    }
+}
+
+engine::Routine TimerCountdown::TimerTake() {
+    takingAway = true;
+    co_await engine::WaitSeconds{1};
+    secondsLeft -= 1;
+    if (secondsLeft >= 120)
+        show("2:" + CheckSeconds(secondsLeft - 120));
+    else if (secondsLeft >= 60)
+        show("1:" + CheckSeconds(secondsLeft - 60));
+    else
+        show("0:" + CheckSeconds(secondsLeft));
+    takingAway = false;
+}
+
+std::string TimerCountdown::CheckSeconds(int seconds) {
+    return seconds > 9 ? std::to_string(seconds) : "0" + std::to_string(seconds);
+}
+
+void TimerCountdown::show(const std::string& time) {
+    engine::Entity* display = textDisplay.get();
+    engine::UIText* text = display ? display->getComponent<engine::UIText>() : nullptr;
+    if (text)
+        text->setText(time);
+    else
+        engine::logError("TimerCountdown on " + entity().name() + ": no UI text to show the time on");
+}
+
+}  // namespace game

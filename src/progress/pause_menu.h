@@ -1,0 +1,30 @@
+#pragma once
+// The battle's pause menu. Pause stops the game clock and shows the menu;
+// Resume hides it and lets the clock run; BackToMenu lets the clock run and
+// loads "HomeMenu"; QuitGame ends the application. The menu plays no sound
+// itself: controls that want the pause sounds also call the sound manager.
+#include "platform/component.h"
+#include "platform/entity_ref.h"
+#include "platform/fields.h"
+
+namespace game {
+
+class PauseMenu : public engine::Component {
+public:
+    // True while a pause menu has paused the game.
+    inline static bool GameIsPaused = false;
+
+    engine::EntityRef pauseMenuUI;  // the menu panel, shown while paused
+
+    void Pause();
+    void Resume();
+    void BackToMenu();
+    void QuitGame();
+
+    static const engine::FieldTable<PauseMenu> fields;
+
+private:
+    void showMenu(bool shown);
+};
+
+}  // namespace game

@@ -1,0 +1,134 @@
+// The battle's start countdown and pause menu (assets/templates/ui/) in a small
+// scene of tests/data/matchend/: a mover on a tween, the match countdown, and
+// taps through scripted input on the default 540 x 960 screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objectives/timer_countdown.h"
+#include "platform/entity.h"
+#include "platform/input_script.h"
+#include "platform/log.h"
+#include "platform/presentation.h"
+#include "platform/scene_manager.h"
+#include "platform/tween.h"
+#include "platform/ui_element.h"
+#include "platform/world.h"
+#include "progress/pause_menu.h"
+#include "support/test_world.h"
+
+using game::PauseMenu;
+
+namespace {
+
+// Screen points of the controls: the pause button in the top right corner,
+// the menu's buttons down the middle.
+constexpr engine::Vec2 kPauseButton{495, 45};
+constexpr engine::Vec2 kResume{270, 420};
+constexpr engine::Vec2 kBackToMenu{270, 540};
+constexpr engine::Vec2 kQuit{270, 660};
+
+struct BattleClock : ::testing::Test {
+    BattleClock() {
+        PauseMenu::GameIsPaused = false;
+        t.world->scenes().readBuildList();
+        t.world->scenes().loadNow(ST_TEST_DATA "/matchend/PauseScene.json");
+        engine::Tween::moveTo(mover(), {10, 0, 0}, 10, engine::Ease::Linear, {});
+        t.run(1);
+    }
+    ~BattleClock() override { PauseMenu::GameIsPaused = false; }  // a static: later tests start unpaused
+    void tap(engine::Vec2 at) {
+        presentation.playScript(engine::InputScript::parse(
+            "{\"frame\": 1, \"pointer\": \"down\", \"x\": " + std::to_string(at.x) + ", \"y\": " + std::to_string(at.y) +
+                "}\n{\"frame\": 2, \"pointer\": \"up\"}\n",
+            "taps"));
+        t.run(3);
+    }
+    std::string topmostAt(engine::Vec2 at) const {
+        auto hits = presentation.raycastUI(at);
+        return hits.empty() ? "" : hits.front()->entity().name();
+    }
+    engine::Entity& mover() const { return *t.world->findByName("Mover"); }
+    float moverX() const { return mover().position().x; }
+    int secondsLeft() const { return t.world->findComponent<game::TimerCountdown>()->secondsLeft; }
+    bool menuShown() const { return t.world->findByName("Menu") != nullptr; }
+    float timeScale() const { return t.world->clock().timeScale(); }
+
+    testing_support::TestWorld t;
+    engine::Presentation& presentation = engine::Presentation::of(*t.world);
+};
+
+}  // namespace
+
+TEST_F(BattleClock, NothingMovesForThreeRealSecondsAfterTheSceneLoadsThenPlayBegins) {
+    const float x = moverX();
+    const double clock = t.world->clock().gameClock();
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(topmostAt(kPauseButton), "Overlay") << "the countdown takes the taps meant for the field and the menu";
+    tap(kPauseButton);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    t.runSeconds(2.9);
+    EXPECT_EQ(moverX(), x);
+    EXPECT_EQ(t.world->clock().gameClock(), clock);
+    EXPECT_EQ(secondsLeft(), 105);
+    EXPECT_TRUE(t.world->findByName("Overlay"));
+
+    t.runSeconds(0.1);
+    EXPECT_FALSE(t.world->findByName("Overlay")) << "the countdown display goes";
+    EXPECT_EQ(timeScale(), 1.0f);
+    t.runSeconds(1.1);
+    EXPECT_GT(moverX(), x + 0.9f);
+    EXPECT_EQ(secondsLeft(), 104);
+}
+
+TEST_F(BattleClock, PauseHoldsEverythingAndResumeGoesOnWhereItStopped) {
+    t.runSeconds(3.5);
+    ASSERT_EQ(topmostAt(kPauseButton), "PauseButton");
+    tap(kPauseButton);
+    EXPECT_TRUE(PauseMenu::GameIsPaused);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_TRUE(menuShown());
+    const float x = moverX();
+    const int left = secondsLeft();
+    t.runSeconds(2);
+    EXPECT_EQ(moverX(), x);
+    EXPECT_EQ(secondsLeft(), left);
+    EXPECT_EQ(topmostAt(kPauseButton), "Menu") << "the open menu covers the pause button";
+
+    tap(kResume);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(menuShown());
+    t.runSeconds(0.5);
+    EXPECT_NEAR(moverX(), x + 0.5f, 0.05f) << "the tween goes on from the paused place";
+}
+
+TEST_F(BattleClock, BackToMenuLetsTheClockRunAndLoadsTheHomeMenu) {
+    t.runSeconds(3.5);
+    tap(kPauseButton);
+    tap(kBackToMenu);
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_FALSE(PauseMenu::GameIsPaused) << "nothing is paused any more in the next scene";
+    EXPECT_EQ(t.world->scenes().activeName(), "HomeMenu");
+}
+
+TEST_F(BattleClock, QuitLogsQuitAndEndsTheApplication) {
+    t.runSeconds(3.5);
+    tap(kPauseButton);
+    engine::LogCapture log;
+    tap(kQuit);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Message, "Quit")) << log.joined();
+    EXPECT_TRUE(t.world->quitRequested());
+}
+
+TEST_F(BattleClock, TheEndPanelCoversThePauseButtonSoADecidedBattleCannotBeResumed) {
+    t.runSeconds(3.5);
+    for (engine::Entity* e : t.world->allEntities())
+        if (e->name() == "EndPanel") e->setActive(true);
+    t.run(2);
+    EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(topmostAt(kPauseButton), "Content");
+    tap(kPauseButton);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(menuShown());
+}
