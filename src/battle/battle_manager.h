@@ -6,6 +6,7 @@
 // changes. One per battle scene, on the entity "BattleManager".
 #include <vector>
 
+#include "objectives/end_game.h"
 #include "platform/component.h"
 #include "platform/entity_ref.h"
 #include "platform/event.h"
@@ -19,7 +20,7 @@ class ControlPointsManager;
 class MouseInputManager;
 class HeroUnit;
 
-class BattleManager : public engine::Component {
+class BattleManager : public engine::Component, public GameScoreSource {
 public:
     // The battle manager of the loaded battle scene, or none.
     static BattleManager* Instance();
@@ -35,7 +36,8 @@ public:
     const std::vector<engine::EntityRef>& getHeroes() const { return Heores; }
     // The selected hero's controller, or none.
     HeroUnit* currentUnit() const;
-    float score() const { return gameScore; }
+    // The latest shared score received from the pickups.
+    float currentGameScore() const override { return gameScore; }
 
     // Death listener of every respawnable unit: the respawn runs as this
     // manager's routine, so that it outlives the unit's deactivation.

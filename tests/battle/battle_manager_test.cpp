@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai1.h"
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
 #include "objectives/sugar_manager.h"
@@ -50,11 +51,16 @@ struct BattleManagerTest : ::testing::Test {
 
     BattleManagerTest() { world.scenes().readBuildList(); }
 
-    // `beforeStart` runs between the scene's creation hooks and its start hooks.
+    // `beforeStart` runs between the scene's creation hooks and its start
+    // hooks. The start countdown is left out and the enemies stand still
+    // without their behaviours, so that taps meet the field as planned.
     void start(const std::function<void()>& beforeStart = {}) {
         world.random().reseed(3);
         world.scenes().loadNow("Level1");
         for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), slot);
+        world.findByName("StartCountdown")->setActive(false);
+        for (Entity* e : world.findAllWithTag("EnemyUnit"))
+            if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
         if (beforeStart) beforeStart();
         t.run(1);
         manager = BattleManager::Instance();
@@ -234,7 +240,7 @@ TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
         manager->onGameScoreEnd.subscribe([&ends](int score) { ends.push_back(score); });
         sugar->windMill = c.before;
         sugar->score(c.pickup);
-        EXPECT_FLOAT_EQ(manager->score(), c.before + static_cast<float>(c.pickup));
+        EXPECT_FLOAT_EQ(manager->currentGameScore(), c.before + static_cast<float>(c.pickup));
         EXPECT_EQ(named("EndPanel").activeSelf(), c.ends);
         EXPECT_EQ(ends, c.ends ? std::vector<int>{c.carried} : std::vector<int>{});
     }
