@@ -1,0 +1,250 @@
+#include "battle/battle_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "battle/control_points_manager.h"
+#include "battle/mouse_input_manager.h"
+#include "battle/respawn.h"
+#include "foundation/test.h"
+#include "objectives/sugar_manager.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+#include "progress/game_status.h"
+#include "sound/sound_manager.h"
+#include "units/health.h"
+#include "units/hero_unit.h"
+
+namespace game {
+
+namespace {
+constexpr float kScoreEnd = 100;
+constexpr double kReselectPoll = 0.1;  // seconds of game time between tries while every hero is down
+// The cancel mark drawn round a hero whose orders a double tap dropped.
+constexpr float kCancelMarkDuration = 0.3f;  // seconds
+constexpr float kCancelMarkRadius = 0.4f;
+constexpr float kCancelMarkLineWidth = 0.025f;
+// Level n lies at build index n + 7; there are ten levels.
+constexpr int kFirstLevelBuildIndex = 8;
+constexpr int kLastLevel = 10;
+
+Health* healthOf(engine::EntityRef unit) {
+    engine::Entity* e = unit.get();
+    return e ? e->getComponentInChildren<Health>() : nullptr;
+}
+
+HeroUnit* controllerOf(engine::EntityRef unit) {
+    engine::Entity* e = unit.get();
+    return e ? e->getComponent<HeroUnit>() : nullptr;
+}
+}  // namespace
+
+const engine::FieldTable<BattleManager> BattleManager::fields{
+    engine::field("_ctrlPointsManager", &BattleManager::_ctrlPointsManager),
+    engine::field("Heores", &BattleManager::Heores),
+    engine::field("_inputManager", &BattleManager::_inputManager),
+    engine::field("RespawnTime", &BattleManager::RespawnTime),
+    engine::field("egp", &BattleManager::egp),
+    engine::operation("goToMenu", &BattleManager::goToMenu),
+    engine::operation("goToToturialMenu", &BattleManager::goToToturialMenu),
+    engine::operation("goToNextLevel", &BattleManager::goToNextLevel),
+    engine::operation("restartLevel", &BattleManager::restartLevel)};
+
+BattleManager* BattleManager::Instance() {
+    engine::Entity* e = _instance.get();
+    return e ? e->getComponent<BattleManager>() : nullptr;
+}
+
+HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
+
+// ------------------------------------------------------------ hooks
+
+void BattleManager::onCreate() {
+    _instance = entityRef();
+    engine::Entity* status = world().findWithTag("GameStatus");
+    gs = status ? status->ref() : engine::EntityRef{};
+    if (!Heores.empty()) _currentUnit = engine::refTo(controllerOf(Heores.front()));
+}
+
+void BattleManager::onStart() {
+    initInputMouseManager();
+    subscribeToScore();
+    if (!Heores.empty()) selectANewHero(_currentUnit ? _currentUnit->entityRef() : Heores.front());
+}
+
+void BattleManager::initInputMouseManager() {
+    engine::Entity* input = _inputManager.get();
+    _MouseInputManager = input ? input->getComponent<MouseInputManager>() : nullptr;
+    if (!_MouseInputManager) {
+        engine::logError(fmt::format("BattleManager: no MouseInputManager on '_inputManager' in the scene '{}'",
+                                     world().scenes().activeName()));
+        return;
+    }
+    _MouseInputManager->OnUnitClick.subscribe(this, &BattleManager::OnHeroClicked);
+    _MouseInputManager->OnFieldClick.subscribe(this, &BattleManager::OnFieldClicked);
+    _MouseInputManager->OnUnitDoubleClick.subscribe(this, &BattleManager::OnHeroDoubleClick);
+}
+
+// A battle without pickups has no score and ends only by its countdown.
+void BattleManager::subscribeToScore() {
+    engine::Entity* pickups = world().findWithTag("SugarManager");
+    if (auto* sugar = pickups ? pickups->getComponent<SugarManager>() : nullptr)
+        sugar->OnScoreChange.subscribe(this, &BattleManager::ScoreUpdate);
+}
+
+void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
+    Heores = std::move(heroes);
+    if (Heores.empty()) {
+        engine::logError(fmt::format("BattleManager: no hero was handed over in the scene '{}'; nothing is selected",
+                                     world().scenes().activeName()));
+        return;
+    }
+    _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    selectANewHero(Heores.front());
+}
+
+// ------------------------------------------------------------ selection
+
+void BattleManager::selectANewHero(engine::EntityRef prevHero) {
+    Health* previousHealth = healthOf(prevHero);
+    engine::EntityRef newHero = getRandomHero();
+    if (!newHero) {
+        startRoutine(waitForNewHeroesRespawnToBeSelected(prevHero));
+        return;
+    }
+    // Removing first keeps one subscription when the same hero is selected again.
+    if (previousHealth)
+        previousHealth->OnDeath.unsubscribe(this, &BattleManager::selectANewHero);
+    else
+        engine::logError("BattleManager: the previously selected hero has no Health to stop listening to");
+    _currentUnit = engine::refTo(controllerOf(newHero));
+    if (Health* health = healthOf(newHero)) health->OnDeath.subscribe(this, &BattleManager::selectANewHero);
+    markChange(prevHero, newHero);
+}
+
+engine::EntityRef BattleManager::getRandomHero() const {
+    // A hero that is not respawnable is still active while its death is
+    // announced: its health tells that it is down.
+    auto available = [](engine::EntityRef hero) {
+        const Health* health = healthOf(hero);
+        return hero && hero->activeInHierarchy() && controllerOf(hero) && (!health || health->GetCurrentHealth() > 0);
+    };
+    auto found = std::find_if(Heores.begin(), Heores.end(), available);
+    return found != Heores.end() ? *found : engine::EntityRef{};
+}
+
+engine::Routine BattleManager::waitForNewHeroesRespawnToBeSelected(engine::EntityRef prevHero) {
+    co_await engine::WaitSeconds{kReselectPoll};
+    selectANewHero(prevHero);
+}
+
+void BattleManager::markChange(engine::EntityRef /*prevHero*/, engine::EntityRef /*newHero*/) {
+    SoundManager::PlaySoundOrLog(Sound::SelectHero, "No sound was found");
+    if (HeroUnit* selected = _currentUnit.get()) selected->OnUnitSelect.raise(selected->entityRef());
+}
+
+// ------------------------------------------------------------ clicks
+
+void BattleManager::OnHeroClicked(engine::EntityRef clicked) {
+    engine::Entity* unit = clicked.get();
+    if (!unit) return;
+    if (unit->compareTag("HeroUnit")) {
+        HeroUnit* previous = _currentUnit.get();
+        if (previous && previous->entityRef() == clicked) return;
+        HeroUnit* hero = controllerOf(clicked);
+        if (!hero) {
+            engine::logError(fmt::format("BattleManager: the clicked hero '{}' has no HeroUnit", unit->name()));
+            return;
+        }
+        _currentUnit = engine::refTo(hero);
+        markChange(previous ? previous->entityRef() : engine::EntityRef{}, clicked);
+    } else if (unit->compareTag("EnemyUnit")) {
+        if (!currentUnitCanTakeOrders()) return;
+        _ctrlPointsManager->CommandSetTargetToAttack(*_currentUnit, clicked, false);
+    }
+}
+
+void BattleManager::OnFieldClicked(engine::Vec3 targetPosition) {
+    if (!currentUnitCanTakeOrders()) return;
+    _ctrlPointsManager->CommandGoTo(*_currentUnit, {targetPosition.x, targetPosition.y}, false);
+}
+
+void BattleManager::OnHeroDoubleClick(engine::EntityRef clicked) {
+    HeroUnit* hero = controllerOf(clicked);
+    if (!hero || hero != _currentUnit.get()) {
+        OnHeroClicked(clicked);
+        return;
+    }
+    // The field lies in x and y: the mark goes round the hero where it stands.
+    engine::Vec3 at = clicked->position();
+    startRoutine(Test::MarkCircleAtPos(at, kCancelMarkDuration, kCancelMarkRadius, kCancelMarkLineWidth,
+                                       engine::Color{0, 1, 0, 1}));
+    hero->CancelOrders();
+}
+
+// A dead selected hero takes no order and costs nothing.
+bool BattleManager::currentUnitCanTakeOrders() const {
+    HeroUnit* hero = _currentUnit.get();
+    if (!hero) {
+        engine::logError(fmt::format("BattleManager: no hero is selected in the scene '{}'; the order is dropped",
+                                     world().scenes().activeName()));
+        return false;
+    }
+    if (!hero->entity().activeInHierarchy()) return false;
+    if (!_ctrlPointsManager) {
+        engine::logError(fmt::format("BattleManager: no '_ctrlPointsManager' in the scene '{}'; the order is dropped",
+                                     world().scenes().activeName()));
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ score and respawn
+
+void BattleManager::ScoreUpdate(float newScore) {
+    gameScore = newScore;
+    if (newScore < kScoreEnd && newScore > -kScoreEnd) return;
+    if (engine::Entity* panel = egp.get())
+        panel->setActive(true);
+    else
+        engine::logError(fmt::format("BattleManager: no end panel 'egp' in the scene '{}'", world().scenes().activeName()));
+    onGameScoreEnd.raise(static_cast<int>(std::trunc(gameScore)));
+}
+
+void BattleManager::DieAndRespawn(engine::EntityRef hero) { startRoutine(Respawn::DieAndRespawn(hero, RespawnTime)); }
+
+void BattleManager::DieAndRespawnSpecialPosition(engine::EntityRef hero, engine::Vec2 pos, float time) {
+    startRoutine(Respawn::DieAndRespawnSpecialPosition(hero, pos, time));
+}
+
+// ------------------------------------------------------------ scene changes
+
+void BattleManager::loadScene(const char* name) {
+    // The countdown, the pause menu and the end panel leave the game stopped.
+    world().clock().setTimeScale(1);
+    world().scenes().load(name);
+}
+
+void BattleManager::goToMenu() { loadScene("HomeMenu"); }
+
+void BattleManager::goToToturialMenu() { loadScene("TutorialHomeMenu"); }
+
+void BattleManager::goToNextLevel() {
+    int level = world().scenes().activeBuildIndex() - kFirstLevelBuildIndex + 1;
+    int next = std::clamp(level + 1, 1, kLastLevel);
+    engine::Entity* status = gs.get();
+    if (auto* progress = status ? status->getComponent<GameStatus>() : nullptr)
+        progress->lastLevelCosen = next;
+    else
+        engine::logError(fmt::format("BattleManager: no GameStatus in the scene '{}'; the next level is not stored",
+                                     world().scenes().activeName()));
+    loadScene("ChooseHeroes");
+}
+
+void BattleManager::restartLevel() { loadScene("ChooseHeroes"); }
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "battle/battle_manager_report.h"
+
+#include "battle/battle_manager.h"
+#include "battle/control_points_manager.h"
+#include "foundation/team.h"
+#include "platform/entity.h"
+#include "platform/world.h"
+#include "units/hero_unit.h"
+
+namespace game {
+
+void reportBattle(engine::World& world, nlohmann::json& report) {
+    BattleManager* manager = BattleManager::Instance();
+    if (!manager) return;
+    nlohmann::json heroes = nlohmann::json::array();
+    for (engine::EntityRef hero : manager->getHeroes()) {
+        if (!hero) continue;
+        engine::Vec3 at = hero->position();
+        heroes.push_back({{"name", hero->name()}, {"x", at.x}, {"y", at.y}, {"active", hero->activeInHierarchy()}});
+    }
+    HeroUnit* selected = manager->currentUnit();
+    nlohmann::json battle{{"score", manager->currentGameScore()},
+                          {"heroes", std::move(heroes)},
+                          {"selected", selected ? selected->entity().name() : ""}};
+    if (auto* points = world.findComponent<ControlPointsManager>())
+        battle["hero_points"] = points->GetTeamBalance(static_cast<int>(Team::HeroUnit));
+    report["battle"] = std::move(battle);
+}
+
+}  // namespace game

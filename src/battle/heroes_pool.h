@@ -1,0 +1,27 @@
+#pragma once
+// The unit templates a battle can create, so that a deck's hero ids find
+// their templates. Each template carries a HeroUnit and a HeroDataManage.
+//
+// File (assets/data/pools/HeroesPool.json):
+//   {"type": "HeroesPool", "heroesPool": ["templates/units/heroes/Hero0.json", ...]}
+#include <vector>
+
+#include "platform/data_asset.h"
+#include "platform/fields.h"
+
+namespace game {
+
+class HeroesPool : public engine::DataAsset {
+public:
+    // The first template, in list order, whose hero id is `id`; none without
+    // a message when no template has it. An entry that is missing or lacks
+    // the parts that hold the id gives none with one error listing the pool.
+    engine::TemplateRef getHeroById(int id) const;
+
+    static const engine::FieldTable<HeroesPool> fields;
+
+private:
+    std::vector<engine::TemplateRef> heroesPool;
+};
+
+}  // namespace game

@@ -1,0 +1,283 @@
+// The battle manager in the first battle scene, played with scripted taps as
+// a person would: selection, orders and their price, the double-tap cancel,
+// the selection that follows deaths, the score's ends and the scene changes.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ai/ai1.h"
+#include "battle/battle_manager.h"
+#include "battle/control_points_manager.h"
+#include "objectives/sugar_manager.h"
+#include "platform/entity.h"
+#include "platform/input_script.h"
+#include "platform/line_renderer.h"
+#include "platform/log.h"
+#include "platform/presentation.h"
+#include "platform/scene_manager.h"
+#include "progress/game_status.h"
+#include "support/test_world.h"
+#include "units/health.h"
+#include "units/hero_unit.h"
+
+using namespace engine;
+using game::BattleManager;
+using game::ControlPointsManager;
+using game::GameStatus;
+using game::Health;
+using game::HeroUnit;
+using game::SugarManager;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kClickReported = 0.4;  // a single click is reported 0.3 s of real time after the press
+const Vec2 kFreeGround{0, -1.8f};
+
+struct BattleManagerTest : ::testing::Test {
+    TestWorld t;
+    World& world = *t.world;
+    BattleManager* manager = nullptr;
+    ControlPointsManager* points = nullptr;
+    std::vector<EntityRef> heroes;
+    std::vector<std::string> selections;  // heroes' OnUnitSelect, by name
+
+    BattleManagerTest() { world.scenes().readBuildList(); }
+
+    // `beforeStart` runs between the scene's creation hooks and its start
+    // hooks. The start countdown is left out and the enemies stand still
+    // without their behaviours, so that taps meet the field as planned.
+    void start(const std::function<void()>& beforeStart = {}) {
+        world.random().reseed(3);
+        world.scenes().loadNow("Level1");
+        for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), slot);
+        world.findByName("StartCountdown")->setActive(false);
+        for (Entity* e : world.findAllWithTag("EnemyUnit"))
+            if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
+        if (beforeStart) beforeStart();
+        t.run(1);
+        manager = BattleManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        points = world.findByName("ControlPointsManager")->getComponent<ControlPointsManager>();
+        heroes = manager->getHeroes();
+        ASSERT_EQ(heroes.size(), 3u);
+        for (EntityRef hero : heroes)
+            controller(hero).OnUnitSelect.subscribe([this](EntityRef e) { selections.push_back(e->name()); });
+    }
+
+    static HeroUnit& controller(EntityRef unit) { return *unit->getComponent<HeroUnit>(); }
+    static Health& health(EntityRef unit) { return *unit->getComponentInChildren<Health>(); }
+    EntityRef selected() const {
+        HeroUnit* hero = manager->currentUnit();
+        return hero ? hero->entityRef() : EntityRef{};
+    }
+    // Active or not.
+    Entity& named(const char* name) const {
+        for (Entity* e : world.allEntities())
+            if (e->name() == name) return *e;
+        throw std::runtime_error(std::string("no entity ") + name);
+    }
+    EntityRef enemy(const char* name) const { return world.findByName(name)->ref(); }
+    static Vec2 at(EntityRef unit) { return {unit->position().x, unit->position().y}; }
+    float heroPoints() const { return points->GetTeamBalance(0); }
+
+    // Taps at world points, `gap` frames apart, starting next frame.
+    void tap(const std::vector<Vec2>& where, int gap = 5) {
+        std::string script;
+        uint64_t frame = world.clock().frameCount() + 1;
+        for (Vec2 p : where) {
+            script += fmt::format(R"({{"frame": {}, "pointer": "tap", "world": [{}, {}]}})", frame, p.x, p.y) + "\n";
+            frame += static_cast<uint64_t>(gap);
+        }
+        Presentation::of(world).playScript(InputScript::parse(script, "taps"));
+    }
+    void tapAndWait(Vec2 where) {
+        tap({where});
+        t.runSeconds(kClickReported);
+    }
+    void kill(EntityRef unit) { health(unit).TakeDamage(100000); }
+};
+
+}  // namespace
+
+TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEachPaid) {
+    start();
+    EntityRef first = heroes[0], other = heroes[1];
+    EXPECT_EQ(selected(), first);
+    selections.clear();
+
+    tapAndWait(at(first));
+    EXPECT_TRUE(selections.empty()) << "a tap on the selected hero gives no new selection";
+
+    tapAndWait(at(other));
+    EXPECT_EQ(selected(), other);
+    EXPECT_EQ(selections, std::vector<std::string>{other->name()});
+
+    float cost = controller(other).GetHeroCommandCost();
+    float before = heroPoints();
+    tapAndWait(kFreeGround);
+    EXPECT_NEAR(heroPoints(), before - cost, 0.5f) << "the walk was paid from the heroes' pool";
+    t.runSeconds(3);
+    EXPECT_LT((at(other) - kFreeGround).magnitude(), 0.4f) << "the selected hero walked to the tapped ground";
+    EXPECT_GT((at(first) - kFreeGround).magnitude(), 1.0f) << "the other heroes stayed";
+
+    before = heroPoints();
+    EntityRef target = enemy("Enemy101");
+    tapAndWait(at(target));
+    EXPECT_EQ(controller(other).GetHeroTargetObj(), target);
+    EXPECT_NEAR(heroPoints(), before - cost, 0.5f) << "the attack order was paid";
+}
+
+TEST_F(BattleManagerTest, ADoubleTapOnTheSelectedHeroCancelsItsOrdersForFreeAndMarksAGreenCircle) {
+    start();
+    EntityRef hero = selected();
+    tapAndWait(at(enemy("Enemy100")));
+    ASSERT_EQ(controller(hero).GetHeroTargetObj(), enemy("Enemy100"));
+
+    float before = heroPoints();
+    Vec2 where = at(hero);
+    tap({where, where}, 4);
+    t.run(6);
+    EXPECT_FALSE(controller(hero).GetHeroTargetObj()) << "the attack order is cancelled";
+    EXPECT_GE(heroPoints(), before) << "cancelling costs nothing";
+    Entity* circle = world.findByName("Circle");
+    ASSERT_NE(circle, nullptr) << "the cancel mark is drawn";
+    auto* line = circle->getComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->startColor, (Color{0, 1, 0, 1}));
+    // Round the hero where it stands on the field (x and y), not at height 0.
+    EXPECT_LT((Vec2{circle->position().x, circle->position().y} - where).magnitude(), 0.3f);
+    t.runSeconds(0.5);
+    EXPECT_EQ(world.findByName("Circle"), nullptr) << "the mark lasts 0.3 s";
+    EXPECT_EQ(selected(), hero);
+}
+
+TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
+    start();
+    EntityRef other = heroes[2];
+    selections.clear();
+    tap({at(other), at(other)}, 4);
+    t.run(6);
+    EXPECT_EQ(selected(), other);
+    EXPECT_EQ(selections, std::vector<std::string>{other->name()});
+}
+
+TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothing) {
+    start();
+    EntityRef chosen = heroes[1];
+    tapAndWait(at(chosen));
+    ASSERT_EQ(selected(), chosen);
+    kill(chosen);
+    t.run(1);
+    ASSERT_FALSE(chosen->activeInHierarchy());
+    EXPECT_EQ(selected(), chosen) << "a hero chosen by a tap is not replaced at its death";
+
+    float before = heroPoints();
+    tapAndWait(kFreeGround);
+    tapAndWait(at(enemy("Enemy102")));
+    EXPECT_GE(heroPoints(), before) << "nothing was paid";
+    EXPECT_FALSE(named("NoPointsMarker").activeSelf()) << "no marker either";
+    EXPECT_FALSE(controller(chosen).GetHeroTargetObj());
+}
+
+TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHeroAndWaitsWhenAllAreDown) {
+    start();
+    LogCapture log;
+    ASSERT_EQ(selected(), heroes[0]);
+    selections.clear();
+    kill(heroes[0]);
+    EXPECT_EQ(selected(), heroes[1]) << "the first living hero in order";
+    kill(heroes[1]);
+    EXPECT_EQ(selected(), heroes[2]);
+    EXPECT_EQ(selections, (std::vector<std::string>{heroes[1]->name(), heroes[2]->name()}));
+    EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 0u) << "the selection sound was played";
+
+    kill(heroes[2]);
+    t.runSeconds(1);
+    EXPECT_EQ(selections.size(), 2u) << "nobody to select while every hero is down";
+
+    // One hero back, as the respawn brings it: full health, then active.
+    health(heroes[1]).ResetHealth();
+    heroes[1]->setActive(true);
+    double back = world.clock().gameClock();
+    while (selected() != heroes[1] && world.clock().gameClock() - back < 1) t.run(1);
+    EXPECT_EQ(selected(), heroes[1]);
+    EXPECT_LE(world.clock().gameClock() - back, 0.1 + kFrame + 1e-6) << "selected within 0.1 s of its return";
+    EXPECT_EQ(selections.back(), heroes[1]->name());
+}
+
+TEST_F(BattleManagerTest, WithoutASoundManagerTheSelectionLogsOnceAndGoesOn) {
+    start([this] { world.destroy(*world.findByName("SoundManager")); });
+    LogCapture log;
+    tapAndWait(at(heroes[2]));
+    EXPECT_EQ(selected(), heroes[2]);
+    EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 1u) << log.joined();
+}
+
+TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
+    struct Case {
+        float before;
+        int pickup;
+        bool ends;
+        int carried;
+    };
+    const Case cases[] = {
+        {80, 20, true, 100},    {-80, -20, true, -100},  {79.9f, 20, false, 0},
+        {80.5f, 20, true, 100}, {-80.5f, -20, true, -100}, {-79.9f, -20, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} then {}", c.before, c.pickup));
+        start();
+        auto* sugar = world.findWithTag("SugarManager")->getComponent<SugarManager>();
+        std::vector<int> ends;
+        manager->onGameScoreEnd.subscribe([&ends](int score) { ends.push_back(score); });
+        sugar->windMill = c.before;
+        sugar->score(c.pickup);
+        EXPECT_FLOAT_EQ(manager->currentGameScore(), c.before + static_cast<float>(c.pickup));
+        EXPECT_EQ(named("EndPanel").activeSelf(), c.ends);
+        EXPECT_EQ(ends, c.ends ? std::vector<int>{c.carried} : std::vector<int>{});
+    }
+}
+
+TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLevelIsCapped) {
+    struct Case {
+        const char* from;
+        void (BattleManager::*way)();
+        const char* to;
+        int levelAfter;  // the saved level to play; 5 is the one the store starts with here
+    };
+    const Case cases[] = {
+        {"Level1", &BattleManager::goToMenu, "HomeMenu", 5},
+        {"Level1", &BattleManager::goToToturialMenu, "TutorialHomeMenu", 5},
+        {"Level1", &BattleManager::restartLevel, "ChooseHeroes", 5},
+        {"Level1", &BattleManager::goToNextLevel, "ChooseHeroes", 2},
+        {"Level7", &BattleManager::goToNextLevel, "ChooseHeroes", 8},
+        {"Level10", &BattleManager::goToNextLevel, "ChooseHeroes", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} to {}", c.from, c.to));
+        t.prefs.setInt("lastLevelCosen", 5);
+        world.scenes().loadNow(c.from);
+        if (!BattleManager::Instance()) {
+            // A stand-in level: the two pieces the ways out use.
+            Entity& status = world.createEntity("GameStatus");
+            status.setTag("GameStatus");
+            status.addComponent<GameStatus>();
+            world.createEntity("BattleManager").addComponent<BattleManager>();
+        }
+        t.run(1);
+        world.clock().setTimeScale(0);
+        (BattleManager::Instance()->*c.way)();
+        t.run(1);
+        EXPECT_EQ(world.scenes().activeName(), c.to);
+        EXPECT_EQ(world.clock().timeScale(), 1.0f);
+        EXPECT_EQ(t.prefs.getInt("lastLevelCosen"), c.levelAfter);
+    }
+}
