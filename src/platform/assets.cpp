@@ -40,6 +40,34 @@ const EntitySpec* findSpec(std::string_view path, const EntitySpec* scope, const
     return at;
 }
 
+// Puts a value back as it was when the scope ends.
+class Restore {
+public:
+    explicit Restore(int& value) : value_(value), saved_(value) {}
+    ~Restore() { value_ = saved_; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    int& value_;
+    int saved_;
+};
+
+// The template roots entered so far, innermost last; the bottom is the
+// document's own scope (nullptr for a scene's roots).
+using ScopeStack = std::vector<const EntitySpec*>;
+
+bool enterScope(ScopeStack& scopes, const EntitySpec& spec) {
+    if (!spec.scopeRoot || scopes.back() == &spec) return false;
+    scopes.push_back(&spec);
+    return true;
+}
+
+const EntitySpec* scopeOf(const ScopeStack& scopes, const ComponentLayer& layer) {
+    const int index = static_cast<int>(scopes.size()) - 1 - layer.scopeUp;
+    return scopes[std::max(index, 0)];
+}
+
 std::string typeNameOf(const Registry& registry, std::type_index type) {
     const TypeInfo* info = registry.find(type);
     return info ? info->name : std::string(type.name());
@@ -93,20 +121,21 @@ public:
         return e;
     }
 
-    void fill(const EntitySpec& spec, const EntitySpec* scope) {
-        if (spec.scopeRoot) scope = &spec;
+    void fill(const EntitySpec& spec, ScopeStack& scopes) {
+        const bool entered = enterScope(scopes, spec);
         Entity& e = *built_.at(&spec);
         for (size_t i = 0; i < spec.components.size(); ++i) {
             const ComponentSpec& c = spec.components[i];
             Component& component = *e.components()[i];
-            scope_ = scope;
             for (const ComponentLayer& layer : c.layers) {
+                scope_ = scopeOf(scopes, layer);
                 LoadContext ctx(layer.file, world_.assets(), world_.registry(), this);
                 ctx.setPath(layer.path);
                 c.type->readFields(c.type->componentObject(&component), layer.fields, ctx);
             }
         }
-        for (const EntitySpec& child : spec.children) fill(child, scope);
+        for (const EntitySpec& child : spec.children) fill(child, scopes);
+        if (entered) scopes.pop_back();
     }
 
     void applyEnabledFlags() {
@@ -135,18 +164,19 @@ private:
     std::vector<Component*> disabled_;
 };
 
-void checkTree(const EntitySpec& spec, const EntitySpec* scope, CheckingResolver& resolver, Assets& assets) {
-    if (spec.scopeRoot) scope = &spec;
+void checkTree(const EntitySpec& spec, ScopeStack& scopes, CheckingResolver& resolver, Assets& assets) {
+    const bool entered = enterScope(scopes, spec);
     for (const ComponentSpec& c : spec.components) {
         std::unique_ptr<Component> probe = c.type->createComponent();
-        resolver.setScope(scope);
         for (const ComponentLayer& layer : c.layers) {
+            resolver.setScope(scopeOf(scopes, layer));
             LoadContext ctx(layer.file, assets, assets.registry(), &resolver);
             ctx.setPath(layer.path);
             c.type->readFields(c.type->componentObject(probe.get()), layer.fields, ctx);
         }
     }
-    for (const EntitySpec& child : spec.children) checkTree(child, scope, resolver, assets);
+    for (const EntitySpec& child : spec.children) checkTree(child, scopes, resolver, assets);
+    if (entered) scopes.pop_back();
 }
 
 }  // namespace
@@ -216,11 +246,11 @@ void Assets::parseComponents(const Json& j, EntitySpec& spec, LoadContext& ctx) 
             target = &spec.components.back();
         }
         if (enabled) target->enabled = *enabled;
-        target->layers.push_back({ctx.file(), ctx.path(), std::move(fields)});
+        target->layers.push_back({ctx.file(), ctx.path(), std::move(fields), instanceDepth_});
     }
 }
 
-EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx) {
+EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoot) {
     if (!j.is_object()) ctx.expected("an entity object", j);
     for (const auto& [key, value] : j.items())
         if (!kEntityKeys.contains(key)) {
@@ -237,6 +267,9 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx) {
         spec = loadTemplate(path.get<std::string>())->root;
         spec.scopeRoot = true;
     }
+    // What this document writes here and below lies one instance further out.
+    Restore depth(instanceDepth_);
+    if (spec.scopeRoot && !documentRoot) ++instanceDepth_;
     auto read = [&](const char* key, auto& out) {
         if (!j.contains(key)) return;
         LoadContext::Scope at(ctx, key);
@@ -274,7 +307,8 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx) {
 
 void Assets::validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string&) {
     CheckingResolver resolver(&roots);
-    for (const EntitySpec& root : roots) checkTree(root, templateRoot, resolver, *this);
+    ScopeStack scopes{templateRoot};
+    for (const EntitySpec& root : roots) checkTree(root, scopes, resolver, *this);
 }
 
 std::shared_ptr<const EntityTemplate> Assets::loadTemplate(std::string_view relative) {
@@ -289,11 +323,17 @@ std::shared_ptr<const EntityTemplate> Assets::loadTemplate(std::string_view rela
     auto templ = std::make_shared<EntityTemplate>();
     templ->file = displayPath(relative);
     LoadContext ctx(templ->file, *this, registry_);
-    templ->root = parseEntity(readJson(relative), ctx);
+    {
+        // The template is a document of its own: its paths start at its root.
+        Restore depth(instanceDepth_);
+        instanceDepth_ = 0;
+        templ->root = parseEntity(readJson(relative), ctx, true);
+    }
     templ->root.scopeRoot = true;
-    std::vector<EntitySpec> roots;  // paths in a template start at its root, not at scene roots
+    std::vector<EntitySpec> roots;
     CheckingResolver resolver(&roots);
-    checkTree(templ->root, &templ->root, resolver, *this);
+    ScopeStack scopes{&templ->root};
+    checkTree(templ->root, scopes, resolver, *this);
     templates_[key] = templ;
     return templ;
 }
@@ -351,7 +391,8 @@ Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, fl
     std::vector<EntitySpec> noRoots;
     Builder builder(world, &noRoots);
     Entity& root = builder.build(templ.root, nullptr);
-    builder.fill(templ.root, &templ.root);
+    ScopeStack scopes{&templ.root};
+    builder.fill(templ.root, scopes);
     if (parent) root.setParent(parent, false);
     root.setPosition(position);
     root.setRotation(rotation);
@@ -364,7 +405,8 @@ void instantiateScene(World& world, const SceneSpec& scene) {
     Builder builder(world, &scene.roots);
     std::vector<Entity*> roots;
     for (const EntitySpec& spec : scene.roots) roots.push_back(&builder.build(spec, nullptr));
-    for (const EntitySpec& spec : scene.roots) builder.fill(spec, nullptr);
+    ScopeStack scopes{nullptr};
+    for (const EntitySpec& spec : scene.roots) builder.fill(spec, scopes);
     builder.applyEnabledFlags();
     for (Entity* root : roots) world.activateNew(*root);
 }

@@ -36,6 +36,10 @@ struct ComponentLayer {
     std::string file;
     std::vector<std::string> path;
     Json fields;
+    // Entity paths in it resolve in the document that wrote it: 0 is the
+    // innermost template root above it; each step up skips one template
+    // instance (a scene's override of an instance resolves from the scene).
+    int scopeUp = 0;
 };
 
 struct ComponentSpec {
@@ -89,7 +93,8 @@ public:
     SceneSpec loadScene(std::string_view relativeOrAbsolute);
 
 private:
-    EntitySpec parseEntity(const Json& j, LoadContext& ctx);
+    // `documentRoot`: the root of a template file, whose own scope it is.
+    EntitySpec parseEntity(const Json& j, LoadContext& ctx, bool documentRoot = false);
     void parseComponents(const Json& j, EntitySpec& spec, LoadContext& ctx);
     void validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string& file);
 
@@ -99,6 +104,7 @@ private:
     std::map<std::string, std::shared_ptr<const EntityTemplate>, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> dataAssets_;
     std::set<std::string, std::less<>> loading_;  // catches templates that include themselves
+    int instanceDepth_ = 0;  // template instances above the entity being parsed, in its document
 };
 
 // Creates a template's entity (with its children) at a world position and

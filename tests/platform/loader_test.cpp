@@ -79,6 +79,34 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
     EXPECT_FLOAT_EQ(spawned.rotation(), 90);
 }
 
+// A scene that places a template wires it to its own entities: paths written
+// in the scene resolve from the scene, paths of the template's file from the
+// template's root, also for templates placed inside templates.
+TEST_F(LoaderFixture, EachPathResolvesInTheFileThatWroteIt) {
+    dir.write("assets/templates/Outer.json", R"({"name": "Outer", "children": [
+        {"name": "Mid", "template": "templates/Thing.json", "components": {"Typed": {"target": "Mid"}}}]})");
+    ASSERT_EQ(load(R"({"entities": [
+        {"name": "Part"},
+        {"name": "Panel", "template": "templates/Thing.json",
+         "components": {"Typed": {"target": "Part"}},
+         "children": [{"name": "Added", "components": {"Typed": {"target": "Panel"}}}]},
+        {"name": "Nest", "template": "templates/Outer.json"}]})"),
+              "");
+    World& w = *t->world;
+    Entity* panel = w.findByName("Panel");
+    EXPECT_EQ(panel->getComponent<Typed>()->target, w.findByName("Part")->ref()) << "the scene's own Part";
+    EXPECT_EQ(panel->childByName("Part")->getComponent<Typed>()->target, panel->ref()) << "the template's '.'";
+    EXPECT_EQ(panel->childByName("Added")->getComponent<Typed>()->target, panel->ref());
+    Entity* mid = w.findByName("Nest")->childByName("Mid");
+    EXPECT_EQ(mid->getComponent<Typed>()->target, mid->ref()) << "Outer's path names Outer's Mid";
+    EXPECT_EQ(mid->childByName("Part")->getComponent<Typed>()->target, mid->ref());
+
+    const std::string f = (assetsDir() / "scenes/S.json").string() + ": ";
+    EXPECT_EQ(load(R"({"entities": [{"template": "templates/Thing.json", "components": {"Typed": {"target": "Part"}}}]})"),
+              f + "/entities/0/components/Typed/target: no entity 'Part'")
+        << "the template's child is not the scene's";
+}
+
 TEST_F(LoaderFixture, UnsetFieldsKeepTheClassDefaults) {
     ASSERT_EQ(load(R"({"entities": [{"name": "H", "components": {"Typed": {"count": 1}}}]})"), "");
     Typed* typed = t->world->findByName("H")->getComponent<Typed>();
