@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -115,6 +116,18 @@ std::string sceneToOpen(const std::string& asked, const engine::Assets& assets, 
     return asked;
 }
 
+// A level opened from the command line plays as its level button would have
+// opened it, so that the result is recorded for that level.
+void chooseLevel(const std::string& asked, const engine::SceneManager& scenes, engine::PrefsStore& store) {
+    constexpr int kFirstLevelBuildIndex = 8;
+    constexpr int kLevelCount = 10;
+    int index = scenes.buildIndexOf(asked);
+    if (index < 0) std::from_chars(asked.data(), asked.data() + asked.size(), index);
+    if (index < kFirstLevelBuildIndex || index >= kFirstLevelBuildIndex + kLevelCount) return;
+    store.setInt("lastLevelCosen", index - kFirstLevelBuildIndex + 1);
+    store.setInt("isToLevel", 1);
+}
+
 // A desktop to open a window on, or a video driver asked for by name (the
 // console's, or the offscreen one of tests); the window itself says the rest.
 bool displayAvailable() {
@@ -164,6 +177,7 @@ int run(const Options& options) {
     try {
         assets.layers();
         world.scenes().readBuildList();
+        chooseLevel(options.scene, world.scenes(), store);
         world.scenes().loadNow(sceneToOpen(options.scene, assets, world.scenes()));
     } catch (const engine::LoadError& e) {
         std::cerr << "sugar-tactics: " << e.what() << "\n";

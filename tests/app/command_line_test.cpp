@@ -84,3 +84,23 @@ TEST(CommandLine, SameSeedGivesTheSameReport) {
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.out, second.out);
 }
+
+// From an empty store the game would record the result for level 3.
+TEST(CommandLine, ALevelOpenedByNameOrIndexRecordsItsResultForThatLevel) {
+    const struct {
+        const char* scene;
+        int level;
+    } cases[] = {{"Level1", 1}, {"9", 2}, {"Level10", 10}};
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        RunResult run = runGame(std::string("--headless --frames 2 --scene ") + c.scene, dir);
+        ASSERT_EQ(run.status, 0) << c.scene << ": " << run.out;
+        nlohmann::json store = nlohmann::json::parse(runGame("--dump-prefs", dir).out);
+        EXPECT_EQ(store["lastLevelCosen"], c.level) << c.scene;
+        EXPECT_EQ(store["isToLevel"], 1) << c.scene;
+    }
+    testing_support::TempDir dir;
+    ASSERT_EQ(runGame("--headless --frames 2 --scene HomeMenu", dir).status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(runGame("--dump-prefs", dir).out).contains("isToLevel"))
+        << "other scenes choose no level";
+}
