@@ -5,7 +5,7 @@
 namespace engine {
 
 void Input::beginFrame() {
-    pressed_ = released_ = false;
+    pressed_ = released_ = back_ = false;
     std::erase_if(touches_, [](const ActiveTouch& t) {
         return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Cancelled;
     });
@@ -54,6 +54,9 @@ bool Input::apply(const InputEvent& e) {
             return true;
         case Kind::PointerMove:
             pointer_ = e.position;
+            return true;
+        case Kind::Back:
+            back_ = true;
             return true;
         case Kind::TouchDown: {
             if (findDevice(e.device)) return true;  // a repeated down of a finger already down

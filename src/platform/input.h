@@ -27,7 +27,8 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, TouchCancel };
+    // Back: the Escape key, or the phone's Back key.
+    enum class Kind { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back };
     Kind kind = Kind::PointerMove;
     Vec2 position;
     int64_t device = 0;  // the source's own finger id, for touch events
@@ -45,6 +46,7 @@ public:
     bool pointerReleasedThisFrame() const { return released_; }
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return pointer_; }
+    bool backPressedThisFrame() const { return back_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // Touches in the order their fingers came down.
@@ -67,7 +69,7 @@ private:
 
     std::deque<InputEvent> queue_;
     std::vector<ActiveTouch> touches_;
-    bool pressed_ = false, released_ = false, held_ = false;
+    bool pressed_ = false, released_ = false, held_ = false, back_ = false;
     Vec2 pointer_;
 };
 

@@ -70,7 +70,7 @@ InputScript::Scripted InputScript::parseLine(const std::string& line, const std:
     if (!j.is_object()) fail("expected an object, got " + j.dump());
     for (const auto& [key, value] : j.items())
         if (key != "frame" && key != "time" && key != "pointer" && key != "touch" && key != "finger" && key != "x" &&
-            key != "y" && key != "world")
+            key != "y" && key != "world" && key != "key")
             fail("unknown key '" + key + "'");
     Scripted e;
     if (j.contains("frame") == j.contains("time")) fail("give either \"frame\" or \"time\"");
@@ -81,7 +81,12 @@ InputScript::Scripted InputScript::parseLine(const std::string& line, const std:
         if (!j["time"].is_number() || j["time"].get<double>() < 0) fail("\"time\" must be seconds of game time (0 or more)");
         e.time = j["time"].get<double>();
     }
-    if (j.contains("pointer") == j.contains("touch")) fail("give either \"pointer\" or \"touch\"");
+    if (j.contains("key")) {
+        if (j.size() != 2 || j["key"] != "back") fail("a key event is {\"frame\" or \"time\", \"key\": \"back\"}");
+        e.kind = Kind::Back;
+        return e;
+    }
+    if (j.contains("pointer") == j.contains("touch")) fail("give either \"pointer\", \"touch\" or \"key\"");
     bool touch = j.contains("touch");
     const nlohmann::json& verbJson = touch ? j["touch"] : j["pointer"];
     const Verb* verb = verbJson.is_string() ? (touch ? findVerb(kTouchVerbs, verbJson.get<std::string>())

@@ -98,6 +98,10 @@ void Presentation::pumpWindowEvents() {
                 break;
             case SDL_APP_WILLENTERBACKGROUND: world_.notifyApplicationFocus(false); break;
             case SDL_APP_DIDENTERFOREGROUND: world_.notifyApplicationFocus(true); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    input_.queue({Kind::Back, {}, 0});
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive as touches; the library's copies of them as mouse events are dropped.

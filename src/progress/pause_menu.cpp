@@ -2,8 +2,10 @@
 
 #include "platform/entity.h"
 #include "platform/log.h"
+#include "platform/presentation.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
+#include "sound/sound_manager.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::Resume() {
+    if (audioPausedHere_ && SoundManager::Instance) SoundManager::Instance->ResumeGame();
+    audioPausedHere_ = false;
     showMenu(false);
     world().clock().setTimeScale(1);
     GameIsPaused = false;
@@ -37,6 +41,28 @@ void PauseMenu::BackToMenu() {
 void PauseMenu::QuitGame() {
     engine::logMessage("Quit");
     world().requestQuit("Quit");
+}
+
+void PauseMenu::onApplicationFocus(bool hasFocus) {
+    if (!hasFocus) interrupt();
+}
+
+void PauseMenu::onFrame() {
+    if (engine::Presentation::of(world()).input().backPressedThisFrame()) interrupt();
+}
+
+// Only while the battle runs: under the start countdown Resume would set the
+// clock going before the countdown ends, and on the end panel it would
+// unfreeze a decided battle. Both hold the clock at 0.
+void PauseMenu::interrupt() {
+    if (GameIsPaused || world().clock().timeScale() == 0) return;
+    Pause();
+    if (SoundManager::Instance) {
+        SoundManager::Instance->PauseGame();
+        audioPausedHere_ = true;
+    } else {
+        engine::logError("No SoundManager to pause the music");
+    }
 }
 
 void PauseMenu::showMenu(bool shown) {

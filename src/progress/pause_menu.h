@@ -21,10 +21,18 @@ public:
     void BackToMenu();
     void QuitGame();
 
+    // The focus lost (a call, the app switcher) or the Back key: a running
+    // battle pauses with its menu open and its music down.
+    void onApplicationFocus(bool hasFocus) override;
+    void onFrame() override;
+
     static const engine::FieldTable<PauseMenu> fields;
 
 private:
     void showMenu(bool shown);
+    void interrupt();
+
+    bool audioPausedHere_ = false;  // Resume brings back what an interruption turned down
 };
 
 }  // namespace game

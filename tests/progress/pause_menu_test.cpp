@@ -132,3 +132,42 @@ TEST_F(BattleClock, TheEndPanelCoversThePauseButtonSoADecidedBattleCannotBeResum
     EXPECT_FALSE(PauseMenu::GameIsPaused);
     EXPECT_FALSE(menuShown());
 }
+
+// A phone call or the app switcher (focus lost) and the Back key pause a
+// running battle, but never the start countdown or a decided battle.
+TEST_F(BattleClock, InterruptionsPauseOnlyARunningBattle) {
+    struct Case {
+        const char* what;
+        bool backKey;
+    } cases[] = {{"focus lost", false}, {"Back key", true}};
+    for (const Case& c : cases) {
+        auto interrupt = [&] {
+            if (c.backKey) {
+                presentation.playScript(engine::InputScript::parse("{\"frame\": 1, \"key\": \"back\"}\n", "keys"));
+                t.run(2);
+            } else {
+                t.world->notifyApplicationFocus(false);
+            }
+        };
+        interrupt();
+        EXPECT_FALSE(PauseMenu::GameIsPaused) << c.what << " during the start countdown";
+        t.runSeconds(3.5);
+        EXPECT_EQ(timeScale(), 1.0f) << c.what << ": the countdown still ends";
+
+        interrupt();
+        EXPECT_TRUE(PauseMenu::GameIsPaused) << c.what;
+        EXPECT_TRUE(menuShown()) << c.what;
+        EXPECT_EQ(timeScale(), 0.0f) << c.what;
+        tap(kResume);
+        EXPECT_EQ(timeScale(), 1.0f) << c.what;
+        t.world->scenes().reload();
+        t.run(1);
+    }
+    t.runSeconds(3.5);
+    for (engine::Entity* e : t.world->allEntities())
+        if (e->name() == "EndPanel") e->setActive(true);
+    t.run(2);
+    t.world->notifyApplicationFocus(false);
+    EXPECT_FALSE(PauseMenu::GameIsPaused) << "a decided battle stays decided";
+    EXPECT_FALSE(menuShown());
+}
