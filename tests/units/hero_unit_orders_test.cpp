@@ -170,18 +170,21 @@ TEST(HeroUnitOrders, WhenTheOrderTargetDiesTheOrderEndsAndTheUnitTurnsToTheNextE
 TEST(HeroUnitOrders, ASecondOrderReplacesTheFirstAndACancelledUnitAttacksOnItsOwn) {
     UnitField f;
     Entity& hero = f.hero({0, 0, 0});
-    Entity& target = f.dummy({3, 0, 0});
+    Entity& first = f.dummy({3, 0, 0});
+    Entity& other = f.dummy({-3, -1, 0});
     Shots shots(hero);
     f.t.run(2);
-    controller(hero).SetTargetObj(target.ref());
+    controller(hero).SetTargetObj(first.ref());
     ASSERT_TRUE(f.runUntil([&] { return shots.count > 0; }, 2));
 
     controller(hero).GoTo({0, -3, 0});
     EXPECT_FALSE(controller(hero).GetHeroTargetObj().exists());
     int before = shots.count;
-    f.runUntil([&] { return distance(hero, {0, 0}) > 1.5f; }, 2);
+    f.runUntil([&] { return distance(hero, {0, 0}) > 1; }, 2);
+    health(first).TakeDamage(1000);  // no longer watched: its death ends nothing
+    f.t.run(3);
     EXPECT_TRUE(movement(hero).IsObjMoving()) << "walking to the new point";
-    EXPECT_EQ(shots.count, before) << "past the enemy of the first order";
+    EXPECT_EQ(shots.count, before) << "past the enemies";
 
     controller(hero).CancelOrders();
     EXPECT_FALSE(movement(hero).IsObjOnMovment());
