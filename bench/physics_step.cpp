@@ -2,7 +2,7 @@
 // field with obstacles while bodies fly about, through the engine
 // (NavigationSystem + PhysicsSystem on entities) and through bare Box2D and
 // DetourCrowd code doing the same work, so the engine's overhead shows as the
-// ratio of the two.
+// ratio of the two. Also the cost of one navigation mesh rebuild.
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
@@ -277,8 +277,20 @@ void stepBattle(benchmark::State& state) {
 void engineStep(benchmark::State& state) { stepBattle<EngineBattle>(state); }
 void bareStep(benchmark::State& state) { stepBattle<BareBattle>(state); }
 
+// What opening a blocked way costs: the mesh of a battle-sized field rebuilt.
+void meshRebuild(benchmark::State& state) {
+    Layout layout(static_cast<int>(state.range(0)), 0);
+    Vec2 half = layout.fieldSize * 0.5f;
+    NavMesh mesh({half * -1, half, kAgentRadius, 0.05f});
+    std::vector<std::vector<Vec2>> outlines = layout.outlines();
+    for (auto _ : state) benchmark::DoNotOptimize(mesh.rebuild(outlines));
+    state.SetLabel(std::to_string(int(layout.fieldSize.x)) + " x " + std::to_string(int(layout.fieldSize.y)) +
+                   " field, " + std::to_string(outlines.size()) + " obstacles");
+}
+
 }  // namespace
 
+BENCHMARK(meshRebuild)->Arg(6)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(engineStep)->Args({6, 50})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(bareStep)->Args({6, 50})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

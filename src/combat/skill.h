@@ -39,12 +39,13 @@ public:
     float _range = 5;      // world units
     float _projSpeed = 5;  // world units per second
     float _cooldown = 2;   // seconds between shots
+    engine::TemplateRef projectile;
+    float _projectileOffsetValue = 0;  // degrees the shot is swung about the unit
+
     // Game clock at the last shot. Kept in double, as the clock is, so a shot
     // exactly `_cooldown` after the last one lands off the cooldown.
     double _cooldownStartTime = 0;
-    engine::TemplateRef projectile;
-    float _projectileOffsetValue = 0;  // degrees the shot is swung about the unit
-    engine::EntityRef _firePoint;      // "Rotator/FirePoint", or the unit itself
+    engine::EntityRef _firePoint;  // "Rotator/FirePoint", or the unit itself
 
     static const engine::FieldTable<Skill> fields;
 

@@ -3,8 +3,9 @@
 // its entity in the x-y plane, minus every collider on the layer "Obstacle".
 // The navigation mesh keeps `agentRadius` away from the edges and the
 // obstacles, and is rebuilt within a frame when an obstacle is switched on
-// or off, moved or reshaped (the field is small: a rebuild takes about a
-// millisecond). One per scene; the last one enabled counts.
+// or off, moved or reshaped. A rebuild costs milliseconds (about 9 for an
+// 8 x 12 field on the benchmark machine), so obstacles that move all the
+// time do not belong on the layer. One per scene; the last one enabled counts.
 //
 // Scene files: "NavField" {size, offset, agentRadius, cellSize}.
 #include "platform/component.h"

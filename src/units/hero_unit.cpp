@@ -28,8 +28,7 @@ constexpr const char* kReevaluation = "manageHero";
 const engine::FieldTable<HeroUnit> HeroUnit::fields{
     engine::field("isRespawnable", &HeroUnit::isRespawnable),
     engine::field("heroTeam", &HeroUnit::heroTeam),
-    engine::field("_commandCost", &HeroUnit::_commandCost),
-    engine::operation("CancelOrders", &HeroUnit::CancelOrders)};
+    engine::field("_commandCost", &HeroUnit::_commandCost)};
 
 // ------------------------------------------------------------ wiring
 

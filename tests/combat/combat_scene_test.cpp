@@ -57,9 +57,13 @@ struct CombatScene : ::testing::Test {
 }  // namespace
 
 TEST_F(CombatScene, TheShooterFiresOnCooldownAndKillsTheTargetWithTheHeroDatasDamage) {
-    play(2.5);
+    play(1.05);
     EXPECT_TRUE(bank.isTargetInBank(target.ref())) << "sensed through the real trigger areas";
-    EXPECT_EQ(shots, 2) << "the first shot once the clock passed the 1 s cooldown, the next a second later";
+    EXPECT_EQ(shots, 1) << "the first shot once the clock has passed the 1 s cooldown";
+    EXPECT_TRUE(healthAfterHits.empty()) << "the shot is still on its way";
+    play(1.45);
+    EXPECT_EQ(shots, 2) << "the next a second later";
+    EXPECT_EQ(healthAfterHits.size(), 2u);
     play(3.5);
     // 9 hit points, 3 per hit: the third hit kills, and a dead target is no
     // longer attackable, so the shooting stops.

@@ -208,12 +208,13 @@ TEST_F(ProjectileFixture, AMultiSpawnsWhileItsCounterIsBelowTheAmountCyclingTemp
         CombatWorld w;
         Entity& shooterHere = w.spawn(combat_testing::kUnit, {0, 0, 0});
         auto templ = w.t.assets.loadTemplate("templates/combat/Multi.json");
-        // Placed inactive so the amount can be set before the start hook.
+        // Its start hook waits for the next frame, so the amount can still be set.
         Entity& multi = engine::instantiate(w.world, *templ, {0, 1, 0}, 0);
         auto& m = *multi.getComponent<game::ProjectileMulti>();
         m.amount = k.amount;
         m.attacker = shooterHere.ref();
         m.shootDamege = 5;
+        const engine::EntityRef multiRef = multi.ref(), shooterRef = shooterHere.ref();
         engine::LogCapture log;
         std::vector<Entity*> shots;
         std::vector<std::string> spawned;
@@ -222,7 +223,7 @@ TEST_F(ProjectileFixture, AMultiSpawnsWhileItsCounterIsBelowTheAmountCyclingTemp
         while (w.world.clock().realTime() < end) {
             w.t.run(1);
             for (Entity* e : w.world.allEntities())
-                if (!e->parent() && e != &multi && e != &shooterHere &&
+                if (!e->parent() && e->ref() != multiRef && e->ref() != shooterRef &&
                     std::find(seen.begin(), seen.end(), e->ref()) == seen.end()) {
                     seen.push_back(e->ref());
                     spawned.push_back(e->name());
@@ -230,7 +231,7 @@ TEST_F(ProjectileFixture, AMultiSpawnsWhileItsCounterIsBelowTheAmountCyclingTemp
                 }
         }
         EXPECT_EQ(spawned, k.names) << "amount " << k.amount;
-        EXPECT_FALSE(multi.ref().exists()) << "amount " << k.amount;
+        EXPECT_FALSE(multiRef.exists()) << "amount " << k.amount;
         if (k.amount == 4) {
             std::vector<std::string> offsets, directions;
             for (const auto& line : log.lines()) {
@@ -240,7 +241,7 @@ TEST_F(ProjectileFixture, AMultiSpawnsWhileItsCounterIsBelowTheAmountCyclingTemp
             EXPECT_EQ(offsets, (std::vector<std::string>{"AA: 0", "AA: 90", "AA: 0", "AA: 90"}));
             EXPECT_EQ(directions, std::vector<std::string>(4, "BB: (0, 0, 0)"));
             auto* first = shots[0]->getComponent<Projectile>();
-            EXPECT_EQ(first->attacker, shooterHere.ref());
+            EXPECT_EQ(first->attacker, shooterRef);
             EXPECT_FLOAT_EQ(first->shootDamege, 5);
         }
     }
@@ -290,10 +291,11 @@ TEST_F(ProjectileFixture, APoolFiresItsPickAlongItsFacingLowerInZAndGoes) {
     pool.attacker = shooter.ref();
     pool.shootDamege = 50;
     pool._priorityListOfProjectileType = {0, 1, 0};  // only the explosion
+    const engine::EntityRef poolRef = e.ref();
     c.t.run(1);
     Entity* shot = c.world.findByName("Explosion");
     ASSERT_NE(shot, nullptr);
-    EXPECT_FALSE(e.ref().exists());
+    EXPECT_FALSE(poolRef.exists());
     EXPECT_FLOAT_EQ(shot->position().z, -2);
     EXPECT_NEAR(shot->rotation(), 90, 1e-3f);
     Vec2 v = shot->getComponent<engine::Rigidbody2D>()->velocity();

@@ -4,6 +4,7 @@
 #include "physics_test_support.h"
 #include "platform/assets.h"
 #include "platform/layers.h"
+#include "platform/log.h"
 #include "platform/physics_system.h"
 #include "platform/rigidbody.h"
 
@@ -139,4 +140,21 @@ TEST_F(QueryFixture, CircleOverlapFindsEveryColliderOfTheMaskThatItTouches) {
     for (Collider* c : physics.overlapCircle({0, 0}, 1, mask({"HeroUnit"}))) found.push_back(c->entity().name());
     EXPECT_EQ(found, (std::vector<std::string>{"HeroA", "HeroB"}));
     EXPECT_TRUE(physics.overlapCircle({0, 5}, 1, ~0u).empty());
+}
+
+TEST_F(QueryFixture, UnusableOutlineIsRefusedWithAnErrorAndTouchesNothingUntilMended) {
+    LogCapture log;
+    Entity& e = world.createEntity("Dent");
+    e.setLayer(layers.index("Obstacle"));
+    auto& polygon = e.addComponent<PolygonCollider2D>();
+    polygon.setPoints({{2, -1}, {4, -1}, {3, 0}, {4, 1}, {2, 1}});  // not convex
+    uint32_t obstacles = mask({"Obstacle"});
+    EXPECT_FALSE(physics.raycast({0, 0}, {1, 0}, 10, obstacles));
+    steps(t, 3);
+    EXPECT_EQ(log.count(LogLevel::Error, "PolygonCollider2D on 'Dent': the outline must be convex, with 3 to 8 points and an area"),
+              1u);
+    polygon.setPoints({{2, -1}, {4, -1}, {4, 1}, {2, 1}});
+    RaycastHit hit = physics.raycast({0, 0}, {1, 0}, 10, obstacles);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.distance, 2, 1e-4f);
 }

@@ -32,7 +32,7 @@ TEST(WalkTestScene, UnitWalksAroundTheObstaclesToItsGoal) {
     }
     EXPECT_TRUE(goalHeard.has("enter:Walker"));
     EXPECT_FALSE(hitObstacle);
-    EXPECT_FLOAT_EQ(walker.position().z, 0.5f);
+    EXPECT_FLOAT_EQ(walker.position().z, -0.5f) << "the agent keeps the z the scene gave it";
     t.runSeconds(2);
     EXPECT_TRUE(agent.reachedDestination());
     EXPECT_LT((walker.position().xy() - goal.position().xy()).magnitude(), agent.endReachedDistance + 0.01f);

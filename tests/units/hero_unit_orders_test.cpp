@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/targets_bank.h"
-#include "hero_unit_field.h"
+#include "units/hero_unit_field.h"
 
 using engine::Entity;
 using engine::Vec2;
@@ -221,4 +221,40 @@ TEST(HeroUnitOrders, ARemovedEntryThatNoLongerExistsStopsAWalkAndTheUnitReevalua
     EXPECT_TRUE(f.runUntil([&] { return otherHits.count > 0; }, 2)) << "and the unit attacks what it can";
     EXPECT_LT(distance(hero, stoppedAt), 0.05f);
     EXPECT_GT(distance(hero, {6, 0}), 3.0f);
+}
+
+// The attackability watch reports an order target that is gone or inactive
+// at once; watching it again from that report would re-enter without end.
+// Here the bank reports such a target while the unit moves, before the death
+// watch has had its next look.
+TEST(HeroUnitOrders, AGoneOrInactiveTargetReportedDuringAWalkNeverReentersWithoutEnd) {
+    enum class Way { KilledOrderTarget, DeactivatedOrderTarget, DestroyedEntryDuringAWalkToAPoint };
+    for (Way way : {Way::KilledOrderTarget, Way::DeactivatedOrderTarget, Way::DestroyedEntryDuringAWalkToAPoint}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        UnitField f;
+        Entity& hero = f.hero({-6, 0, 0});
+        Entity& target = f.dummy({6, 0, 0});
+        f.t.run(2);
+        bool ordered = way != Way::DestroyedEntryDuringAWalkToAPoint;
+        if (ordered)
+            controller(hero).SetTargetObj(target.ref());
+        else
+            controller(hero).GoTo({6, -3, 0});
+        f.t.runSeconds(0.2);
+        ASSERT_TRUE(movement(hero).IsObjMoving());
+
+        engine::EntityRef reported = target.ref();
+        if (way == Way::KilledOrderTarget) health(target).TakeDamage(1000);
+        if (way == Way::DeactivatedOrderTarget) target.setActive(false);
+        if (way == Way::DestroyedEntryDuringAWalkToAPoint) {
+            f.t.world->destroy(target);
+            f.t.run(1);
+        }
+        hero.getComponent<game::TargetsBank>()->AddTargetToBank(reported);
+        EXPECT_FALSE(finder(hero).isScanning()) << "no watch on a target that cannot come back";
+
+        f.t.run(3);
+        EXPECT_FALSE(controller(hero).GetHeroTargetObj().exists()) << "the death watch ended any order";
+        EXPECT_EQ(movement(hero).IsObjMoving(), !ordered) << "only the walk to a point goes on";
+    }
 }
