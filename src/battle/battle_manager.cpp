@@ -78,15 +78,16 @@ void BattleManager::onStart() {
 
 void BattleManager::initInputMouseManager() {
     engine::Entity* input = _inputManager.get();
-    _MouseInputManager = input ? input->getComponent<MouseInputManager>() : nullptr;
-    if (!_MouseInputManager) {
+    MouseInputManager* pointer = input ? input->getComponent<MouseInputManager>() : nullptr;
+    _MouseInputManager = engine::refTo(pointer);
+    if (!pointer) {
         engine::logError(fmt::format("BattleManager: no MouseInputManager on '_inputManager' in the scene '{}'",
                                      world().scenes().activeName()));
         return;
     }
-    _MouseInputManager->OnUnitClick.subscribe(this, &BattleManager::OnHeroClicked);
-    _MouseInputManager->OnFieldClick.subscribe(this, &BattleManager::OnFieldClicked);
-    _MouseInputManager->OnUnitDoubleClick.subscribe(this, &BattleManager::OnHeroDoubleClick);
+    pointer->OnUnitClick.subscribe(this, &BattleManager::OnHeroClicked);
+    pointer->OnFieldClick.subscribe(this, &BattleManager::OnFieldClicked);
+    pointer->OnUnitDoubleClick.subscribe(this, &BattleManager::OnHeroDoubleClick);
 }
 
 // A battle without pickups has no score and ends only by its countdown.

@@ -70,7 +70,7 @@ private:
 
     engine::Ref<ControlPointsManager> _ctrlPointsManager;
     std::vector<engine::EntityRef> Heores;  // in selection order
-    MouseInputManager* _MouseInputManager = nullptr;  // from `_inputManager`, at start
+    engine::Ref<MouseInputManager> _MouseInputManager;  // from `_inputManager`, at start
     engine::EntityRef _inputManager;
     float RespawnTime = 3;  // seconds of game time before a dead unit returns
     engine::Ref<HeroUnit> _currentUnit;
