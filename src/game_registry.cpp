@@ -2,6 +2,7 @@
 
 #include "ai/register.h"
 #include "battle/register.h"
+#include "battle/register_hud.h"
 #include "battle/register_manager.h"
 #include "combat/register.h"
 #include "foundation/register.h"
@@ -24,6 +25,7 @@ void registerAll(engine::Registry& registry) {
     registerControllerComponents(registry);
     registerBattleComponents(registry);
     registerManagerComponents(registry);
+    registerHudComponents(registry);
     registerObjectivesComponents(registry);
     registerMatchComponents(registry);
     registerAiComponents(registry);
