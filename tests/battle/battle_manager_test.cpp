@@ -14,6 +14,7 @@
 #include "ai/ai1.h"
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
+#include "battle/hero_icon.h"
 #include "objectives/sugar_manager.h"
 #include "platform/entity.h"
 #include "platform/input_script.h"
@@ -84,6 +85,13 @@ struct BattleManagerTest : ::testing::Test {
             if (e->name() == name) return *e;
         throw std::runtime_error(std::string("no entity ") + name);
     }
+    // The order markers of the HUD.
+    Entity& marker(const char* name) const { return *world.findByName("InteractionManager")->childByName(name); }
+    Entity* markerIn(const char* name, EntityRef unit) const {
+        for (Entity* e : world.allEntities())
+            if (e->name() == name) return e->parent() == unit.get() ? e : nullptr;
+        return nullptr;
+    }
     EntityRef enemy(const char* name) const { return world.findByName(name)->ref(); }
     static Vec2 at(EntityRef unit) { return {unit->position().x, unit->position().y}; }
     float heroPoints() const { return points->GetTeamBalance(0); }
@@ -119,11 +127,17 @@ TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEac
     tapAndWait(at(other));
     EXPECT_EQ(selected(), other);
     EXPECT_EQ(selections, std::vector<std::string>{other->name()});
+    EXPECT_NE(markerIn("SelectArrow", other), nullptr) << "the select marker moved onto the tapped hero";
 
     float cost = controller(other).GetHeroCommandCost();
     float before = heroPoints();
     tapAndWait(kFreeGround);
     EXPECT_NEAR(heroPoints(), before - cost, 0.5f) << "the walk was paid from the heroes' pool";
+    Entity* walkMarker = markerIn("WalkArrow", world.findByName("InteractionManager")->ref());
+    ASSERT_NE(walkMarker, nullptr);
+    EXPECT_TRUE(walkMarker->activeSelf());
+    EXPECT_LT((Vec2{walkMarker->position().x, walkMarker->position().y} - kFreeGround).magnitude(), 0.01f)
+        << "the walk marker is where the ground was tapped";
     t.runSeconds(3);
     EXPECT_LT((at(other) - kFreeGround).magnitude(), 0.4f) << "the selected hero walked to the tapped ground";
     EXPECT_GT((at(first) - kFreeGround).magnitude(), 1.0f) << "the other heroes stayed";
@@ -133,6 +147,7 @@ TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEac
     tapAndWait(at(target));
     EXPECT_EQ(controller(other).GetHeroTargetObj(), target);
     EXPECT_NEAR(heroPoints(), before - cost, 0.5f) << "the attack order was paid";
+    EXPECT_NE(markerIn("AttackArrow", target), nullptr) << "the attack marker sits on the enemy";
 }
 
 TEST_F(BattleManagerTest, ADoubleTapOnTheSelectedHeroCancelsItsOrdersForFreeAndMarksAGreenCircle) {
@@ -169,6 +184,21 @@ TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
     EXPECT_EQ(selections, std::vector<std::string>{other->name()});
 }
 
+TEST_F(BattleManagerTest, TheHeroIconsShowTheBattlesHeroesAndATapOnOneSelectsItsHero) {
+    start();
+    selections.clear();
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        auto* icon = world.findByName(fmt::format("HeroIcon {}", i).c_str())->getComponent<game::HeroIcon>();
+        EXPECT_EQ(icon->getHero(), heroes[i]) << "icon " << i;
+    }
+    // The third icon, in screen pixels of the 540 x 960 field: 120 right of the centre, 58 above the bottom.
+    std::string script = fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    Presentation::of(world).playScript(InputScript::parse(script, "icon tap"));
+    t.runSeconds(kClickReported);
+    EXPECT_EQ(selected(), heroes[2]);
+    EXPECT_EQ(selections, std::vector<std::string>{heroes[2]->name()});
+}
+
 TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothing) {
     start();
     EntityRef chosen = heroes[1];
@@ -184,6 +214,8 @@ TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothin
     tapAndWait(at(enemy("Enemy102")));
     EXPECT_GE(heroPoints(), before) << "nothing was paid";
     EXPECT_FALSE(named("NoPointsMarker").activeSelf()) << "no marker either";
+    EXPECT_FALSE(named("WalkArrow").activeSelf());
+    EXPECT_FALSE(named("AttackArrow").activeSelf());
     EXPECT_FALSE(controller(chosen).GetHeroTargetObj());
 }
 
@@ -198,6 +230,7 @@ TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHero
     EXPECT_EQ(selected(), heroes[2]);
     EXPECT_EQ(selections, (std::vector<std::string>{heroes[1]->name(), heroes[2]->name()}));
     EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 0u) << "the selection sound was played";
+    EXPECT_NE(markerIn("SelectArrow", heroes[2]), nullptr) << "and the select marker followed";
 
     kill(heroes[2]);
     t.runSeconds(1);
