@@ -192,7 +192,8 @@ TEST_F(BattleManagerTest, TheHeroIconsShowTheBattlesHeroesAndATapOnOneSelectsIts
         EXPECT_EQ(icon->getHero(), heroes[i]) << "icon " << i;
     }
     // The third icon, in screen pixels of the 540 x 960 field: 120 right of the centre, 58 above the bottom.
-    std::string script = fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    std::string script =
+        fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
     Presentation::of(world).playScript(InputScript::parse(script, "icon tap"));
     t.runSeconds(kClickReported);
     EXPECT_EQ(selected(), heroes[2]);
