@@ -142,7 +142,8 @@ void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
     }
     _currentUnit = engine::refTo(controllerOf(Heores.front()));
     // The heroes may come before this manager's start hook: the first selection shows its marker all the same.
-    if (!_interactionManager) _interactionManager = componentOfEntityNamed<InteractionManager>(world(), "InteractionManager");
+    if (!_interactionManager)
+        _interactionManager = componentOfEntityNamed<InteractionManager>(world(), "InteractionManager");
     selectANewHero(Heores.front());
     fillHeroIcons();
 }
@@ -254,7 +255,8 @@ void BattleManager::ScoreUpdate(float newScore) {
     if (engine::Entity* panel = egp.get())
         panel->setActive(true);
     else
-        engine::logError(fmt::format("BattleManager: no end panel 'egp' in the scene '{}'", world().scenes().activeName()));
+        engine::logError(
+            fmt::format("BattleManager: no end panel 'egp' in the scene '{}'", world().scenes().activeName()));
     onGameScoreEnd.raise(static_cast<int>(std::trunc(gameScore)));
 }
 

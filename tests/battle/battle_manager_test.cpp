@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -55,10 +56,10 @@ struct BattleManagerTest : ::testing::Test {
     // `beforeStart` runs between the scene's creation hooks and its start
     // hooks. The start countdown is left out and the enemies stand still
     // without their behaviours, so that taps meet the field as planned.
-    void start(const std::function<void()>& beforeStart = {}) {
+    void start(const std::function<void()>& beforeStart = {}, std::array<int, 3> deck = {0, 1, 2}) {
         world.random().reseed(3);
         world.scenes().loadNow("Level1");
-        for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), slot);
+        for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), deck[slot]);
         world.findByName("StartCountdown")->setActive(false);
         for (Entity* e : world.findAllWithTag("EnemyUnit"))
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
@@ -68,7 +69,9 @@ struct BattleManagerTest : ::testing::Test {
         ASSERT_NE(manager, nullptr);
         points = world.findByName("ControlPointsManager")->getComponent<ControlPointsManager>();
         heroes = manager->getHeroes();
-        ASSERT_EQ(heroes.size(), 3u);
+        if (deck == std::array<int, 3>{0, 1, 2}) {
+            ASSERT_EQ(heroes.size(), 3u) << "the whole deck is on the field";
+        }
         for (EntityRef hero : heroes)
             controller(hero).OnUnitSelect.subscribe([this](EntityRef e) { selections.push_back(e->name()); });
     }
@@ -116,7 +119,7 @@ struct BattleManagerTest : ::testing::Test {
 }  // namespace
 
 TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEachPaid) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef first = heroes[0], other = heroes[1];
     EXPECT_EQ(selected(), first);
     selections.clear();
@@ -151,7 +154,7 @@ TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEac
 }
 
 TEST_F(BattleManagerTest, ADoubleTapOnTheSelectedHeroCancelsItsOrdersForFreeAndMarksAGreenCircle) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef hero = selected();
     tapAndWait(at(enemy("Enemy100")));
     ASSERT_EQ(controller(hero).GetHeroTargetObj(), enemy("Enemy100"));
@@ -175,7 +178,7 @@ TEST_F(BattleManagerTest, ADoubleTapOnTheSelectedHeroCancelsItsOrdersForFreeAndM
 }
 
 TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef other = heroes[2];
     selections.clear();
     tap({at(other), at(other)}, 4);
@@ -185,14 +188,15 @@ TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
 }
 
 TEST_F(BattleManagerTest, TheHeroIconsShowTheBattlesHeroesAndATapOnOneSelectsItsHero) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     selections.clear();
     for (size_t i = 0; i < heroes.size(); ++i) {
         auto* icon = world.findByName(fmt::format("HeroIcon {}", i).c_str())->getComponent<game::HeroIcon>();
         EXPECT_EQ(icon->getHero(), heroes[i]) << "icon " << i;
     }
     // The third icon, in screen pixels of the 540 x 960 field: 120 right of the centre, 58 above the bottom.
-    std::string script = fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    std::string script =
+        fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
     Presentation::of(world).playScript(InputScript::parse(script, "icon tap"));
     t.runSeconds(kClickReported);
     EXPECT_EQ(selected(), heroes[2]);
@@ -200,7 +204,7 @@ TEST_F(BattleManagerTest, TheHeroIconsShowTheBattlesHeroesAndATapOnOneSelectsIts
 }
 
 TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothing) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef chosen = heroes[1];
     tapAndWait(at(chosen));
     ASSERT_EQ(selected(), chosen);
@@ -220,7 +224,7 @@ TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothin
 }
 
 TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHeroAndWaitsWhenAllAreDown) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     LogCapture log;
     ASSERT_EQ(selected(), heroes[0]);
     selections.clear();
@@ -246,8 +250,21 @@ TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHero
     EXPECT_EQ(selections.back(), heroes[1]->name());
 }
 
+// Used to read a hero that was never there.
+TEST_F(BattleManagerTest, ATapOnTheFieldWithoutAnyHeroLogsTheSceneAndTheBattleRunsOn) {
+    ASSERT_NO_FATAL_FAILURE(start({}, {7, 8, 9}));
+    ASSERT_TRUE(heroes.empty());
+    LogCapture log;
+    tapAndWait(kFreeGround);
+    EXPECT_EQ(log.count(LogLevel::Error, "BattleManager: no hero is selected in the scene 'Level1'; the order is dropped"),
+              1u)
+        << log.joined();
+    t.runSeconds(2);
+    EXPECT_EQ(world.scenes().activeName(), "Level1");
+}
+
 TEST_F(BattleManagerTest, WithoutASoundManagerTheSelectionLogsOnceAndGoesOn) {
-    start([this] { world.destroy(*world.findByName("SoundManager")); });
+    ASSERT_NO_FATAL_FAILURE(start([this] { world.destroy(*world.findByName("SoundManager")); }));
     LogCapture log;
     tapAndWait(at(heroes[2]));
     EXPECT_EQ(selected(), heroes[2]);
@@ -267,7 +284,7 @@ TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{} then {}", c.before, c.pickup));
-        start();
+        ASSERT_NO_FATAL_FAILURE(start());
         auto* sugar = world.findWithTag("SugarManager")->getComponent<SugarManager>();
         std::vector<int> ends;
         manager->onGameScoreEnd.subscribe([&ends](int score) { ends.push_back(score); });

@@ -138,8 +138,8 @@ private:
         EntityRef nearest;
         float best = std::numeric_limits<float>::max();
         for (EntityRef hero : manager().getHeroes()) {
-            if (!hero || !hero->activeInHierarchy() || onAnErrand(hero) || nearAnEnemy(hero->position(), kHeroUnderFire))
-                continue;
+            bool free = hero && hero->activeInHierarchy() && !onAnErrand(hero);
+            if (!free || nearAnEnemy(hero->position(), kHeroUnderFire)) continue;
             if (float d = (hero->position() - to).magnitude(); d < best) best = d, nearest = hero;
         }
         return nearest;
@@ -223,12 +223,13 @@ TEST(Level1Battle, TappedHeroesCollectSugarUntilTheScoreReachesOneHundredAndTheC
 
     TempDir dir;
     std::filesystem::path input = dir.write("taps.jsonl", player.script);
-    std::filesystem::path prefs = dir.write(
-        "prefs.json", R"({"version": 1, "values": {"player1": {"int": 0}, "player2": {"int": 1}, "player3": {"int": 2}}})");
+    std::filesystem::path prefs =
+        dir.write("prefs.json",
+                  R"({"version": 1, "values": {"player1": {"int": 0}, "player2": {"int": 1}, "player3": {"int": 2}}})");
     std::filesystem::path log = dir.path() / "L";
     std::filesystem::path report = dir.path() / "report.json";
-    RunResult run = runGame(fmt::format("--headless --scene Level1 --seed {} --input {} --log {} --prefs {} --frames {} "
-                                        "--report {}",
+    RunResult run = runGame(fmt::format("--headless --scene Level1 --seed {} --input {} --log {} --prefs {} "
+                                        "--frames {} --report {}",
                                         kSeed, input.string(), log.string(), prefs.string(),
                                         player.world.clock().frameCount(), report.string()));
     ASSERT_EQ(run.status, 0) << run.out;

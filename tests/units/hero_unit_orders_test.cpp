@@ -171,7 +171,7 @@ TEST(HeroUnitOrders, ASecondOrderReplacesTheFirstAndACancelledUnitAttacksOnItsOw
     UnitField f;
     Entity& hero = f.hero({0, 0, 0});
     Entity& first = f.dummy({3, 0, 0});
-    Entity& other = f.dummy({-3, -1, 0});
+    f.dummy({-3, -1, 0});  // the enemy it attacks on its own
     Shots shots(hero);
     f.t.run(2);
     controller(hero).SetTargetObj(first.ref());
