@@ -241,9 +241,9 @@ TEST(Level1Battle, TappedHeroesCollectSugarUntilTheScoreReachesOneHundredAndTheC
     EXPECT_EQ(readFile(log).find("error:"), std::string::npos) << readFile(log);
 }
 
-// Waits for the units to hand their deaths to the battle manager and for the
-// hero templates to be respawnable: until then a dead unit stays dead.
-TEST(Level1Battle, DISABLED_DeadHeroesAndEnemiesComeBackAtTheirSidesRespawnPoints) {
+// Respawnable units hand their deaths to the battle manager, which brings
+// them back at their own side's points.
+TEST(Level1Battle, DeadHeroesAndEnemiesComeBackAtTheirSidesRespawnPoints) {
     TestWorld t;
     World& world = *t.world;
     world.scenes().readBuildList();
