@@ -53,7 +53,7 @@ bool Projectile::isEnemyOfAttacker(const engine::Entity& unit) const {
 
 void Projectile::damage(engine::Entity& unit) const {
     if (Health* health = unit.getComponentInChildren<Health>())
-        health->TakeDamage(shootDamege);
+        health->TakeDamage(shootDamege, attacker);
     else
         engine::logError(fmt::format("No Health below the hit unit '{}'", unit.name()));
 }

@@ -238,6 +238,9 @@ TEST(Level1Battle, TappedHeroesCollectSugarUntilTheScoreReachesOneHundredAndTheC
     EXPECT_EQ(r["game_clock"].get<double>(), player.world.clock().gameClock()) << "the end panel stopped it alike";
     EXPECT_EQ(r["battle"]["score"].get<float>(), player.manager().currentGameScore());
     EXPECT_EQ(r["battle"]["selected"], player.manager().currentUnit()->entity().name());
+    EXPECT_EQ(r["battle"]["outcome"], "won");
+    EXPECT_EQ(r["battle"]["stars"], 3) << "a score end always gives three stars";
+    EXPECT_GT(r["battle"]["seconds_left"].get<int>(), 0);
     EXPECT_EQ(readFile(log).find("error:"), std::string::npos) << readFile(log);
 }
 
