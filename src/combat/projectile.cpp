@@ -12,13 +12,17 @@
 
 namespace game {
 
-const engine::FieldTable<Projectile> Projectile::fields{
-    engine::field("attacker", &Projectile::attacker),
-    engine::field("SelfDestroyAfter", &Projectile::SelfDestroyAfter),
-    engine::field("HitEffectObject", &Projectile::HitEffectObject),
-    engine::field("isPiercing", &Projectile::isPiercing),
-    engine::field("shootDamege", &Projectile::shootDamege),
-};
+engine::FieldTable<Projectile> Projectile::commonFields() {
+    return {
+        engine::field("attacker", &Projectile::attacker),
+        engine::field("SelfDestroyAfter", &Projectile::SelfDestroyAfter),
+        engine::field("HitEffectObject", &Projectile::HitEffectObject),
+        engine::field("isPiercing", &Projectile::isPiercing),
+        engine::field("shootDamege", &Projectile::shootDamege),
+    };
+}
+
+const engine::FieldTable<Projectile> Projectile::fields = Projectile::commonFields();
 
 void Projectile::onFrame() {
     SelfDestroyAfter -= world().clock().frameTime();
