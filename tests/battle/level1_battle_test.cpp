@@ -26,6 +26,7 @@
 #include "platform/input_script.h"
 #include "platform/presentation.h"
 #include "platform/scene_manager.h"
+#include "support/run_command.h"
 #include "support/test_world.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
@@ -180,20 +181,11 @@ private:
     std::vector<Errand> errands_;
 };
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = testing_support::CommandResult;
 
 RunResult runGame(const std::string& args) {
     std::string command = std::string(ST_BINARY) + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing_support::runCommand(command);
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -6,28 +6,20 @@
 #include <string>
 
 #include "platform/screenshot.h"
+#include "support/run_command.h"
 #include "support/test_world.h"
 
 using testing_support::TempDir;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = testing_support::CommandResult;
 
 // Runs the game binary with `environment` before it, a fresh store and `args`.
 RunResult runGame(const std::string& environment, const std::string& args, const TempDir& dir) {
     std::string command = environment + " " + ST_BINARY + " --prefs " + (dir.path() / "prefs.json").string() + " " +
                           args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing_support::runCommand(command);
 }
 
 // No display and no video or sound driver chosen: a bare terminal.

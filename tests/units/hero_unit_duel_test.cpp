@@ -2,12 +2,11 @@
 // orders, fought to the end headless.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "units/hero_unit_field.h"
 
 using engine::Entity;
@@ -118,13 +117,10 @@ TEST(HeroUnitDuel, TheRunReportListsTheUnits) {
     std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + ST_BINARY + " --prefs " +
                           (dir.path() / "prefs.json").string() + " --headless --scene " + ST_ASSETS_DIR + "/" + kDuel +
                           " --seconds 60 --report - 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    ASSERT_EQ(pclose(pipe), 0) << out;
+    testing_support::CommandResult run = testing_support::runCommand(command);
+    ASSERT_EQ(run.status, 0) << run.out;
 
-    nlohmann::json units = nlohmann::json::parse(out).at("units");
+    nlohmann::json units = nlohmann::json::parse(run.out).at("units");
     ASSERT_EQ(units.size(), 6u);
     std::array<int, 2> deathsByTeam{}, killsByTeam{};
     for (const auto& u : units) {
