@@ -1,0 +1,22 @@
+#pragma once
+// Makes the sprite of its entity blink: every `Intervals` seconds of game
+// time the sprite's visible flag flips, the first flip one interval after
+// each enable. The flag is left as it was on enable, so an entity switched
+// off while hidden comes back hidden.
+#include "platform/component.h"
+#include "platform/fields.h"
+
+namespace game {
+
+class Blink : public engine::Component {
+public:
+    float Intervals = 0.2f;  // seconds of game time between flips
+    static const engine::FieldTable<Blink> fields;
+
+    void onEnable() override;
+
+private:
+    engine::Routine flipForEver();
+};
+
+}  // namespace game
