@@ -5,6 +5,7 @@
 #include "battle/register_hud.h"
 #include "battle/register_manager.h"
 #include "combat/register.h"
+#include "effects/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
 #include "objectives/register_match.h"
@@ -30,6 +31,7 @@ void registerAll(engine::Registry& registry) {
     registerMatchComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
+    registerEffectsComponents(registry);
 }
 
 }  // namespace game
