@@ -10,7 +10,11 @@ namespace game {
 
 namespace {
 constexpr const char* kRoutine = "blink";
-}
+// Each wait starts where the last ended, so a sum of frame times that rounds
+// a hair short of the interval would make every flip one frame later than
+// the one before; this slack keeps the flips on their frames.
+constexpr double kClockSlack = 1e-6;
+}  // namespace
 
 const engine::FieldTable<Blink> Blink::fields{engine::field("Intervals", &Blink::Intervals)};
 
@@ -28,7 +32,7 @@ engine::Routine Blink::flipForEver() {
         co_return;
     }
     for (;;) {
-        co_await engine::WaitSeconds{Intervals};
+        co_await engine::WaitSeconds{Intervals - kClockSlack};
         engine::SpriteRenderer* renderer = sprite.get();
         if (!renderer) co_return;  // removed on its own while blinking
         renderer->setVisible(!renderer->visible);

@@ -10,7 +10,9 @@ namespace game {
 
 class Blink : public engine::Component {
 public:
-    float Intervals = 0.2f;  // seconds of game time between flips
+    // Seconds of game time between flips; double, like the game clock, so an
+    // authored 0.2 lands on the frame at 0.2 s rather than one frame later.
+    double Intervals = 0.2;
     static const engine::FieldTable<Blink> fields;
 
     void onEnable() override;

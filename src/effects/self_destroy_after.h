@@ -8,7 +8,7 @@ namespace game {
 
 class SelfDestroyAfter : public engine::Component {
 public:
-    float destroyAfterThisDuration = 1;  // seconds of game time
+    double destroyAfterThisDuration = 1;  // seconds of game time (double, like the clock it is counted on)
     static const engine::FieldTable<SelfDestroyAfter> fields;
 
     void onStart() override;

@@ -8,7 +8,7 @@ namespace game {
 
 class SelfDisableAfterDelay : public engine::Component {
 public:
-    float disableAfter = 1;  // game-clock seconds
+    double disableAfter = 1;  // game-clock seconds (double, as the clock it is compared with)
     static const engine::FieldTable<SelfDisableAfterDelay> fields;
 
     void onFrame() override;

@@ -8,7 +8,7 @@ namespace game {
 
 class TempActive : public engine::Component {
 public:
-    float Duration = 1;  // seconds of game time
+    double Duration = 1;  // seconds of game time (double, like the clock it is counted on)
     static const engine::FieldTable<TempActive> fields;
 
     void onEnable() override;
