@@ -46,7 +46,8 @@ struct AnimatedEffects : ::testing::Test {
         dir.write("anim/RedFill.json", R"({"type": "AnimatorController",
             "parameters": [{"name": "loosing", "kind": "Bool", "default": 1}],
             "states": [{"name": "Calm", "length": 1}, {"name": "Loosing", "length": 1}],
-            "transitions": [{"from": "Calm", "to": "Loosing", "conditions": [{"parameter": "loosing", "mode": "If"}]}]})");
+            "transitions": [{"from": "Calm", "to": "Loosing",
+                             "conditions": [{"parameter": "loosing", "mode": "If"}]}]})");
         dir.write("anim/Vanish.json", R"({"type": "AnimatorController",
             "states": [{"name": "Shown", "length": 0.5, "loop": false,
                         "events": [{"time": 0.5, "component": "Disapear", "operation": "selfDestroy"}]}]})");
