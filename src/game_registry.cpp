@@ -3,6 +3,7 @@
 #include "ai/register.h"
 #include "battle/register.h"
 #include "combat/register.h"
+#include "effects/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
 #include "platform/builtin_components.h"
@@ -22,6 +23,7 @@ void registerAll(engine::Registry& registry) {
     registerObjectivesComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
+    registerEffectsComponents(registry);
 }
 
 }  // namespace game

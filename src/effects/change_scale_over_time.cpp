@@ -1,0 +1,16 @@
+#include "effects/change_scale_over_time.h"
+
+#include "platform/entity.h"
+#include "platform/world.h"
+
+namespace game {
+
+const engine::FieldTable<ChangeScaleOverTime> ChangeScaleOverTime::fields{
+    engine::field("changeRate", &ChangeScaleOverTime::changeRate)};
+
+void ChangeScaleOverTime::onFrame() {
+    float step = changeRate * world().clock().frameTime();
+    entity().setLocalScale(entity().localScale() + engine::Vec3(step, step, step));
+}
+
+}  // namespace game

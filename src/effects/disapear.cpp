@@ -1,0 +1,11 @@
+#include "effects/disapear.h"
+
+#include "platform/world.h"
+
+namespace game {
+
+const engine::FieldTable<Disapear> Disapear::fields{engine::operation("selfDestroy", &Disapear::selfDestroy)};
+
+void Disapear::selfDestroy() { world().destroy(entity()); }
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "effects/register.h"
+
+#include "effects/blink.h"
+#include "effects/change_scale_over_time.h"
+#include "effects/disapear.h"
+#include "effects/fade_out.h"
+#include "effects/red_fill_animation.h"
+#include "effects/self_destroy_after.h"
+#include "effects/self_disable_after_delay.h"
+#include "effects/temp_active.h"
+#include "platform/registry.h"
+
+namespace game {
+
+void registerEffectsComponents(engine::Registry& registry) {
+    registry.component<Blink>("Blink");
+    registry.component<FadeOut>("FadeOut");
+    registry.component<TempActive>("TempActive");
+    registry.component<SelfDestroyAfter>("SelfDestroyAfter");
+    registry.component<SelfDisableAfterDelay>("SelfDisableAfterDelay");
+    registry.component<Disapear>("Disapear");
+    registry.component<ChangeScaleOverTime>("ChangeScaleOverTime");
+    registry.component<red_fill_animation>("red_fill_animation");
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "effects/self_destroy_after.h"
+
+#include "platform/entity.h"
+#include "platform/world.h"
+
+namespace game {
+
+const engine::FieldTable<SelfDestroyAfter> SelfDestroyAfter::fields{
+    engine::field("destroyAfterThisDuration", &SelfDestroyAfter::destroyAfterThisDuration)};
+
+void SelfDestroyAfter::onStart() { startRoutine(destroyLater()); }
+
+engine::Routine SelfDestroyAfter::destroyLater() {
+    co_await engine::WaitSeconds{destroyAfterThisDuration};
+    world().destroy(entity());
+}
+
+}  // namespace game

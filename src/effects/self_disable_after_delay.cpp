@@ -1,0 +1,15 @@
+#include "effects/self_disable_after_delay.h"
+
+#include "platform/entity.h"
+#include "platform/world.h"
+
+namespace game {
+
+const engine::FieldTable<SelfDisableAfterDelay> SelfDisableAfterDelay::fields{
+    engine::field("disableAfter", &SelfDisableAfterDelay::disableAfter)};
+
+void SelfDisableAfterDelay::onFrame() {
+    if (world().clock().gameClock() > disableAfter) entity().setActive(false);
+}
+
+}  // namespace game

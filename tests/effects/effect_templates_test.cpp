@@ -1,0 +1,100 @@
+// The authored effect templates and the effects that animations drive, loaded
+// from real files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/assets.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/render_circle.h"
+#include "support/test_world.h"
+
+using engine::Entity;
+
+TEST(EffectTemplates, HitAndDeathEffectsShowGrowAndRemoveThemselves) {
+    struct Row {
+        const char* file;
+        double life;
+    };
+    const Row rows[] = {{"templates/units/DeathPuff.json", 0.6}, {"templates/combat/HitSpark.json", 0.35}};
+    for (const Row& row : rows) {
+        testing_support::TestWorld t;
+        Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate(row.file), {1, 2, 0}, 0);
+        engine::EntityRef ref = e.ref();
+        t.runSeconds(row.life - 0.05);
+        ASSERT_TRUE(ref.exists()) << row.file << " gone too early";
+        auto* circle = e.getComponent<engine::CircleRenderer>();
+        ASSERT_TRUE(circle) << row.file;
+        EXPECT_GT(circle->color.a, 0) << row.file;
+        EXPECT_GT(e.localScale().x, 1.05f) << row.file << " grows";
+        EXPECT_LT(e.localScale().x, 2) << row.file << " grows only a little";
+        t.runSeconds(0.1);
+        EXPECT_FALSE(ref.exists()) << row.file << " still there after " << row.life << " s";
+    }
+}
+
+namespace {
+
+// A red fill that starts "loosing", and a message whose animation ends with
+// an event that removes it.
+struct AnimatedEffects : ::testing::Test {
+    testing_support::TempDir dir;
+    void SetUp() override {
+        dir.write("layers.json", R"({"layers": ["Default"], "meets": {}})");
+        dir.write("anim/RedFill.json", R"({"type": "AnimatorController",
+            "parameters": [{"name": "loosing", "kind": "Bool", "default": 1}],
+            "states": [{"name": "Calm", "length": 1}, {"name": "Loosing", "length": 1}],
+            "transitions": [{"from": "Calm", "to": "Loosing",
+                             "conditions": [{"parameter": "loosing", "mode": "If"}]}]})");
+        dir.write("anim/Vanish.json", R"({"type": "AnimatorController",
+            "states": [{"name": "Shown", "length": 0.5, "loop": false,
+                        "events": [{"time": 0.5, "component": "Disapear", "operation": "selfDestroy"}]}]})");
+        dir.write("templates/RedFill.json", R"({"name": "RedFill", "components":
+            {"Animator": {"controller": "anim/RedFill.json"}, "red_fill_animation": {}}})");
+        dir.write("templates/Message.json", R"({"name": "Message", "components":
+            {"Animator": {"controller": "anim/Vanish.json"}, "Disapear": {}}})");
+    }
+};
+
+}  // namespace
+
+TEST_F(AnimatedEffects, TheRedFillClearsLoosingAtItsStartSoItsAnimatorStaysCalm) {
+    testing_support::TestWorld t(dir.path().string());
+    Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate("templates/RedFill.json"));
+    auto* animator = e.getComponent<engine::Animator>();
+    EXPECT_TRUE(animator->getBool("loosing")) << "the controller's own default";
+    t.runSeconds(0.5);
+    EXPECT_FALSE(animator->getBool("loosing"));
+    EXPECT_EQ(animator->currentState(), "Calm");
+}
+
+TEST_F(AnimatedEffects, AnAnimationEventCallingSelfDestroyRemovesTheEntityAtItsTime) {
+    testing_support::TestWorld t(dir.path().string());
+    engine::LogCapture log;
+    engine::EntityRef ref = engine::instantiate(*t.world, *t.assets.loadTemplate("templates/Message.json")).ref();
+    t.runSeconds(0.45);
+    EXPECT_TRUE(ref.exists());
+    t.runSeconds(0.1);
+    EXPECT_FALSE(ref.exists());
+    EXPECT_EQ(log.errorCount(), 0u) << log.joined();
+}
+
+TEST(EffectsWithoutTheirPiece, LogWhatIsMissingAndLeaveTheEntityAlone) {
+    const char* templates[] = {R"({"name": "NoSprite", "components": {"Blink": {}}})",
+                               R"({"name": "NoImage", "components": {"FadeOut": {}}})",
+                               R"({"name": "NoAnimator", "components": {"red_fill_animation": {}}})"};
+    for (const char* json : templates) {
+        testing_support::TempDir dir;
+        dir.write("layers.json", R"({"layers": ["Default"], "meets": {}})");
+        dir.write("templates/E.json", json);
+        testing_support::TestWorld t(dir.path().string());
+        engine::LogCapture log;
+        Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate("templates/E.json"));
+        t.runSeconds(0.5);
+        EXPECT_EQ(log.errorCount(), 1u) << json << "\n" << log.joined();
+        EXPECT_NE(log.joined().find(e.name()), std::string::npos) << "the line names the entity";
+        EXPECT_TRUE(e.activeSelf()) << json;
+    }
+}
