@@ -144,13 +144,14 @@ int main(int argc, char** argv) {
         for (int n : kSizes) {
             double ms = bench::find(results, "battleFrame/" + std::to_string(n)).cpuSeconds * 1e3;
             figures.push_back({fmt::format("one frame, {} units and {} projectiles", n, n * kProjectilesPerUnit), ms,
-                               "ms", n == 200 ? "well under 16.6 ms" : "-", n != 200 || ms < 16.6 / 2});
+                               "ms", n == 200 ? "well under 16.6 ms (<= 8.3)" : "-", n != 200 || ms <= 16.6 / 2});
             double x = std::log(n), y = std::log(ms);
             sx += x, sy += y, sxx += x * x, sxy += x * y;
         }
         double count = std::size(kSizes);
         double exponent = (count * sxy - sx * sy) / (count * sxx - sx * sx);
-        figures.push_back({"growth exponent, 25 to 200 units", exponent, "", "as low as the sight rays allow", true});
+        // At a fixed density each unit meets a fixed number of others: the cost should grow about linearly.
+        figures.push_back({"growth exponent, 25 to 200 units", exponent, "", "about 1 (<= 1.2)", exponent <= 1.2});
         return figures;
     });
 }
