@@ -20,7 +20,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLevel1Units = 6;
 constexpr int kProjectilesPerUnit = 5;  // 1000 for 200 units
-constexpr int kWarmUpFrames = 120;      // the armies are under way
+constexpr int kWarmUpFrames = 150;      // per unit of growth: the armies have met
 constexpr int kFramesPerSwing = 60;     // the projectiles turn back every second
 constexpr float kProjectileSpeed = 3;
 const int kSizes[] = {25, 50, 100, 200};
@@ -94,7 +94,7 @@ struct ScaledBattle {
             if (auto* hero = e->getComponent<game::HeroUnit>())
                 hero->GoTo({e->position().x, -e->position().y, 0});
         spawnProjectiles(units * kProjectilesPerUnit, s);
-        for (int i = 0; i < kWarmUpFrames; ++i) frame();
+        for (int i = 0; i < kWarmUpFrames * s; ++i) frame();
     }
     ~ScaledBattle() { std::filesystem::remove(scenePath); }
 
@@ -128,6 +128,9 @@ void battleFrame(benchmark::State& state) {
     ScaledBattle battle(static_cast<int>(state.range(0)));
     for (auto _ : state) battle.frame();
     state.counters["entities"] = static_cast<double>(battle.game.world->entityCount());
+    // Shots the units fired that are in flight, besides the bench's own bullets.
+    state.counters["shots"] = static_cast<double>(battle.game.world->findComponents<game::Projectile>().size() -
+                                                  battle.projectiles.size());
     state.counters["units"] = static_cast<double>(battle.game.world->findAllWithTag("HeroUnit").size() +
                                                   battle.game.world->findAllWithTag("EnemyUnit").size());
 }
