@@ -60,9 +60,11 @@ public:
     engine::PictureRef getImage() const;
 
     Team team() const { return heroTeam; }
-    bool respawnable() const { return isRespawnable; }
     // Deaths since the unit was created, for the run report.
     int deaths() const { return deaths_; }
+    // Units this one dealt the last hit to (the run report's figure).
+    int kills() const { return kills_; }
+    void countKill() { ++kills_; }
     float currentHealth() const;
 
     static const engine::FieldTable<HeroUnit> fields;
@@ -107,6 +109,7 @@ private:
     float timeDebuffStarted = 0;  // game clock, seconds
     float deBuffDuration = 0;     // seconds
     int deaths_ = 0;
+    int kills_ = 0;
 };
 
 }  // namespace game
