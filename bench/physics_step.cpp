@@ -2,7 +2,10 @@
 // field with obstacles while bodies fly about, through the engine
 // (NavigationSystem + PhysicsSystem on entities) and through bare Box2D and
 // DetourCrowd code doing the same work, so the engine's overhead shows as the
-// ratio of the two. Also the cost of one navigation mesh rebuild.
+// ratio of the two. With sensing on, each agent carries what a battle unit
+// carries: two sensing circles and a hit area, triggers that see the other
+// agents but not one another or the flying bodies. Also the cost of one
+// navigation mesh rebuild.
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +28,7 @@
 #include "platform/registry.h"
 #include "platform/rigidbody.h"
 #include "platform/world.h"
+#include "figures.h"
 
 using namespace engine;
 
@@ -37,6 +41,13 @@ constexpr float kAgentSpeed = 1.5f;
 constexpr float kAgentAcceleration = kAgentSpeed * 6;
 constexpr float kBodyRadius = 0.1f;
 constexpr float kArrived = 0.2f;
+// A battle unit's triggers: the inner and outer sensing circles (its range)
+// and its hit area.
+constexpr float kSensingRadii[] = {3.8f, 4.2f};
+constexpr float kHitAreaRadius = 0.35f;
+// Bare Box2D categories matching the engine's layers: the sensing circles and
+// the flying bodies share one that does not meet itself.
+constexpr uint16 kSensingCategory = 2;
 
 struct Box {
     Vec2 centre, size;
@@ -55,7 +66,9 @@ struct Layout {
     std::vector<Walk> walks;
     std::vector<Mover> bodies;
 
-    Layout(int agents, int bodyCount) {
+    bool sensing;
+
+    Layout(int agents, int bodyCount, bool sensing) : sensing(sensing) {
         float scale = agents > 10 ? 3.0f : 1.0f;
         fieldSize = Vec2{8, 12} * scale;
         Vec2 half = fieldSize * 0.5f;
@@ -113,6 +126,7 @@ struct EngineBattle {
             agent.maxAcceleration = -6;
             agent.setDestination({w.to.x, w.to.y, 0});
             agents.push_back({&agent, w});
+            if (layout.sensing) addSenses(e, layers);
         }
         for (const Mover& m : layout.bodies) {
             Entity& e = world->createEntity("Shot");
@@ -123,10 +137,23 @@ struct EngineBattle {
             auto& c = e.addComponent<CircleCollider2D>();
             c.setRadius(kBodyRadius);
             c.setTrigger(true);
+            e.setLayer(layers.index("Ignore Raycast"));
             bodies.push_back(&body);
         }
         nav = world->system<NavigationSystem>();
         physics = world->system<PhysicsSystem>();
+    }
+
+    void addSenses(Entity& unit, const Layers& layers) {
+        auto trigger = [&](const char* layer, float radius) {
+            Entity& child = world->createEntity("Sense", &unit);
+            child.setLayer(layers.index(layer));
+            auto& c = child.addComponent<CircleCollider2D>();
+            c.setRadius(radius);
+            c.setTrigger(true);
+        };
+        for (float r : kSensingRadii) trigger("Ignore Raycast", r);
+        trigger("DamageHitArea", kHitAreaRadius);
     }
 
     void step() {
@@ -191,12 +218,14 @@ struct BareBattle {
             p.obstacleAvoidanceType = 3;
             int index = crowd->addAgent(at, &p);
             b2BodyDef def;
-            def.type = b2_kinematicBody;
+            // Sensing agents must see one another: Box2D pairs no two kinematic bodies.
+            def.type = layout.sensing ? b2_dynamicBody : b2_kinematicBody;
             def.position.Set(w.from.x, w.from.y);
             b2CircleShape shape;
             shape.m_radius = kAgentRadius;
             b2Body* body = box2d.CreateBody(&def);
             body->CreateFixture(&shape, 0);
+            if (layout.sensing) addSenses(*body);
             agents.push_back({index, body, w});
             head(agents.back());
         }
@@ -211,10 +240,29 @@ struct BareBattle {
             fixture.shape = &shape;
             fixture.isSensor = true;
             fixture.density = 1;
+            fixture.filter.categoryBits = kSensingCategory;
+            fixture.filter.maskBits = static_cast<uint16>(~kSensingCategory);
             b2Body* body = box2d.CreateBody(&def);
             body->CreateFixture(&fixture);
             bodies.push_back(body);
         }
+    }
+
+    static void addSenses(b2Body& body) {
+        auto trigger = [&](float radius, bool sensing) {
+            b2CircleShape shape;
+            shape.m_radius = radius;
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.isSensor = true;
+            if (sensing) {
+                fixture.filter.categoryBits = kSensingCategory;
+                fixture.filter.maskBits = static_cast<uint16>(~kSensingCategory);
+            }
+            body.CreateFixture(&fixture);
+        };
+        for (float r : kSensingRadii) trigger(r, true);
+        trigger(kHitAreaRadius, false);
     }
 
     struct Agent {
@@ -265,13 +313,14 @@ struct BareBattle {
 
 template <typename Battle>
 void stepBattle(benchmark::State& state) {
-    Layout layout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Layout layout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
     Battle battle(layout);
     for (int i = 0; i < 50; ++i) battle.step();  // meshes built, paths planned
     for (auto _ : state) battle.step();
     // Walks finished per step: both sides should be doing the same work.
     state.counters["arrivals"] = benchmark::Counter(battle.arrivals, benchmark::Counter::kAvgIterations);
-    state.SetLabel(std::to_string(state.range(0)) + " agents, " + std::to_string(state.range(1)) + " bodies");
+    state.SetLabel(std::to_string(state.range(0)) + " agents, " + std::to_string(state.range(1)) + " bodies" +
+                   (layout.sensing ? ", sensing" : ""));
 }
 
 void engineStep(benchmark::State& state) { stepBattle<EngineBattle>(state); }
@@ -279,7 +328,7 @@ void bareStep(benchmark::State& state) { stepBattle<BareBattle>(state); }
 
 // What opening a blocked way costs: the mesh of a battle-sized field rebuilt.
 void meshRebuild(benchmark::State& state) {
-    Layout layout(static_cast<int>(state.range(0)), 0);
+    Layout layout(static_cast<int>(state.range(0)), 0, false);
     Vec2 half = layout.fieldSize * 0.5f;
     NavMesh mesh({half * -1, half, kAgentRadius, 0.05f});
     std::vector<std::vector<Vec2>> outlines = layout.outlines();
@@ -288,9 +337,32 @@ void meshRebuild(benchmark::State& state) {
                    " field, " + std::to_string(outlines.size()) + " obstacles");
 }
 
+// Agents, bodies, sensing: a Level1 battle (six units, a few shots in
+// flight), the same bare, and a crowd.
+const std::vector<std::vector<int64_t>> kBattles = {{6, 10, 1}, {6, 50, 0}, {100, 1000, 0}, {100, 1000, 1}};
+
+void battles(benchmark::internal::Benchmark* b) {
+    for (const auto& args : kBattles) b->Args(args);
+}
+
 }  // namespace
 
 BENCHMARK(meshRebuild)->Arg(6)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(engineStep)->Args({6, 50})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
-BENCHMARK(bareStep)->Args({6, 50})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(engineStep)->Apply(battles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareStep)->Apply(battles)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return bench::runAndTabulate(argc, argv, [](const bench::Results& results) {
+        std::vector<bench::Figure> figures;
+        for (const auto& battle : kBattles) {
+            std::string args = fmt::format("{}/{}/{}", battle[0], battle[1], battle[2]);
+            double engine = bench::find(results, "engineStep/" + args).cpuSeconds;
+            double bare = bench::find(results, "bareStep/" + args).cpuSeconds;
+            double ratio = bare > 0 ? engine / bare : 0;
+            figures.push_back({fmt::format("physics step, engine / bare Box2D + DetourCrowd: {} agents, {} bodies{}",
+                                           battle[0], battle[1], battle[2] ? ", sensing" : ""),
+                               ratio, "x", "<= 1.5x", ratio <= 1.5});
+        }
+        return figures;
+    });
+}

@@ -89,6 +89,7 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     if (!c.type_) c.type_ = registry_.find(typeid(c));
     entity.components_.push_back(std::move(component));
     components_.push_back(&c);
+    ++componentsVersion_;
     if (runHooks && entity.activeInHierarchy()) {
         c.created_ = true;
         guarded(c, "creation hook", [&] { c.onCreate(); });
@@ -206,6 +207,7 @@ void World::processDestroys() {
             if (c->created_) guarded(*c, "destroy hook", [&] { c->onDestroy(); });
             c->destroyed_ = true;
             std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            ++componentsVersion_;
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
             std::erase_if(e.components_, [c](const auto& owned) { return owned.get() == c; });
         }
@@ -243,6 +245,7 @@ void World::releaseTree(Entity& e) {
     for (EngineSystem* s : systems_) s->onEntityDestroyed(e);
     for (auto& c : e.components_) {
         std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        ++componentsVersion_;
         std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
     }
     uint32_t index = e.self_.index;

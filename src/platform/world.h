@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -177,6 +179,14 @@ private:
     uint64_t nextSerial_ = 0;
     // Every live component in creation order: the frame hook walks it.
     std::vector<Component*> components_;
+    uint64_t componentsVersion_ = 1;  // changes whenever a component comes or goes
+    // The components of one type, with their T* pointers, as of a version of
+    // the list: the drawing and animation searches run every frame.
+    struct OfType {
+        uint64_t version = 0;
+        std::vector<std::pair<Component*, void*>> found;
+    };
+    mutable std::unordered_map<std::type_index, OfType> ofType_;
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
@@ -199,10 +209,16 @@ T* World::findComponent() const {
 
 template <typename T>
 std::vector<T*> World::findComponents() const {
+    OfType& index = ofType_[std::type_index(typeid(T))];
+    if (index.version != componentsVersion_) {
+        index.found.clear();
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) index.found.emplace_back(c, t);
+        index.version = componentsVersion_;
+    }
     std::vector<T*> found;
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c))
-            if (!c->isDestroyed() && c->entity().activeInHierarchy()) found.push_back(t);
+    for (auto [c, t] : index.found)
+        if (!c->isDestroyed() && c->entity().activeInHierarchy()) found.push_back(static_cast<T*>(t));
     return found;
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// The game as the application sets it up, without a window: the real
+// registry, assets and build list, a preference store in a temporary file.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "game_registry.h"
+#include "platform/assets.h"
+#include "platform/prefs_store.h"
+#include "platform/registry.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace bench {
+
+inline std::string temporaryPrefsPath() {
+    return (std::filesystem::temp_directory_path() / ("sugar-tactics-bench-" + std::to_string(getpid()) + ".json"))
+        .string();
+}
+
+struct GameWorld {
+    GameWorld() : assets(ST_ASSETS_DIR, registry), prefs(temporaryPrefsPath()) {
+        game::registerAll(registry);
+        world = std::make_unique<engine::World>(registry, assets);
+        world->setPrefs(&prefs);
+        world->scenes().readBuildList();
+        for (int slot = 0; slot < 3; ++slot) prefs.setInt("player" + std::to_string(slot + 1), slot);
+    }
+    ~GameWorld() {
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove(temporaryPrefsPath(), ec);
+    }
+
+    engine::Registry registry;
+    engine::Assets assets;
+    engine::PrefsStore prefs;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace bench
