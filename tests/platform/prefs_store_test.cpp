@@ -714,4 +714,21 @@ TEST_F(PrefsStore, AStoreThatCannotBeWrittenSaysSoAndIsNeverReportedSaved) {
     }
 }
 
+TEST_F(PrefsStore, AStoreTooLargeToLoadAgainIsNotSavedAndTheLastFileStays) {
+    saveVersion(1);
+    const std::string before = readBytes(mainFile());
+    Store store(mainFile());
+    store.load();
+    store.setString("huge", std::string(Store::kMaxFileBytes, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(log.errorCount(), 1u) << log.joined();
+    EXPECT_EQ(readBytes(mainFile()), before);
+
+    store.deleteKey("huge");
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(loadedVersion(), 1);
+}
+
 }  // namespace
