@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 
 #include "battle/control_points_manager.h"
+#include "battle/interaction_manager.h"
 #include "battle/mouse_input_manager.h"
 #include "battle/respawn.h"
+#include "battle/ui_manager.h"
 #include "foundation/test.h"
 #include "objectives/sugar_manager.h"
 #include "platform/entity.h"
@@ -41,12 +43,20 @@ HeroUnit* controllerOf(engine::EntityRef unit) {
     engine::Entity* e = unit.get();
     return e ? e->getComponent<HeroUnit>() : nullptr;
 }
+
+template <typename T>
+engine::Ref<T> componentOfEntityNamed(const engine::World& world, const char* name) {
+    engine::Entity* e = world.findByName(name);
+    return engine::refTo(e ? e->getComponent<T>() : nullptr);
+}
 }  // namespace
 
 const engine::FieldTable<BattleManager> BattleManager::fields{
     engine::field("_ctrlPointsManager", &BattleManager::_ctrlPointsManager),
     engine::field("Heores", &BattleManager::Heores),
     engine::field("_inputManager", &BattleManager::_inputManager),
+    engine::field("_interactionManager", &BattleManager::_interactionManager),
+    engine::field("_uiManager", &BattleManager::_uiManager),
     engine::field("RespawnTime", &BattleManager::RespawnTime),
     engine::field("egp", &BattleManager::egp),
     engine::operation("goToMenu", &BattleManager::goToMenu),
@@ -68,25 +78,52 @@ void BattleManager::onCreate() {
     engine::Entity* status = world().findWithTag("GameStatus");
     gs = status ? status->ref() : engine::EntityRef{};
     if (!Heores.empty()) _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    if (!_uiManager) _uiManager = componentOfEntityNamed<UIManager>(world(), "UIManager");
 }
 
+// An authored hero list is selected before the markers are found, so its
+// first selection shows no marker.
 void BattleManager::onStart() {
     initInputMouseManager();
     subscribeToScore();
     if (!Heores.empty()) selectANewHero(_currentUnit ? _currentUnit->entityRef() : Heores.front());
+    findInteractionManager();
+    if (!Heores.empty()) fillHeroIcons();
+}
+
+void BattleManager::findInteractionManager() {
+    if (_interactionManager) return;
+    _interactionManager = componentOfEntityNamed<InteractionManager>(world(), "InteractionManager");
+    if (!_interactionManager)
+        engine::logError(fmt::format("BattleManager: no InteractionManager in the scene '{}'; no order marker is shown",
+                                     world().scenes().activeName()));
+}
+
+// The icons call OnHeroClicked when tapped.
+void BattleManager::fillHeroIcons() {
+    UIManager* icons = _uiManager.get();
+    if (!icons) {
+        engine::logError(fmt::format("BattleManager: no UIManager in the scene '{}'; no hero icon is shown",
+                                     world().scenes().activeName()));
+        return;
+    }
+    HeroUnit* selected = _currentUnit.get();
+    icons->SetHeroesIcons(Heores, [this](engine::EntityRef hero) { OnHeroClicked(hero); },
+                          selected ? selected->entityRef() : engine::EntityRef{});
 }
 
 void BattleManager::initInputMouseManager() {
     engine::Entity* input = _inputManager.get();
-    _MouseInputManager = input ? input->getComponent<MouseInputManager>() : nullptr;
-    if (!_MouseInputManager) {
+    MouseInputManager* pointer = input ? input->getComponent<MouseInputManager>() : nullptr;
+    _MouseInputManager = engine::refTo(pointer);
+    if (!pointer) {
         engine::logError(fmt::format("BattleManager: no MouseInputManager on '_inputManager' in the scene '{}'",
                                      world().scenes().activeName()));
         return;
     }
-    _MouseInputManager->OnUnitClick.subscribe(this, &BattleManager::OnHeroClicked);
-    _MouseInputManager->OnFieldClick.subscribe(this, &BattleManager::OnFieldClicked);
-    _MouseInputManager->OnUnitDoubleClick.subscribe(this, &BattleManager::OnHeroDoubleClick);
+    pointer->OnUnitClick.subscribe(this, &BattleManager::OnHeroClicked);
+    pointer->OnFieldClick.subscribe(this, &BattleManager::OnFieldClicked);
+    pointer->OnUnitDoubleClick.subscribe(this, &BattleManager::OnHeroDoubleClick);
 }
 
 // A battle without pickups has no score and ends only by its countdown.
@@ -104,7 +141,11 @@ void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
         return;
     }
     _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    // The heroes may come before this manager's start hook: the first selection shows its marker all the same.
+    if (!_interactionManager)
+        _interactionManager = componentOfEntityNamed<InteractionManager>(world(), "InteractionManager");
     selectANewHero(Heores.front());
+    fillHeroIcons();
 }
 
 // ------------------------------------------------------------ selection
@@ -142,7 +183,8 @@ engine::Routine BattleManager::waitForNewHeroesRespawnToBeSelected(engine::Entit
     selectANewHero(prevHero);
 }
 
-void BattleManager::markChange(engine::EntityRef /*prevHero*/, engine::EntityRef /*newHero*/) {
+void BattleManager::markChange(engine::EntityRef /*prevHero*/, engine::EntityRef newHero) {
+    if (InteractionManager* markers = _interactionManager.get()) markers->SelectUnitInteraction(newHero);
     SoundManager::PlaySoundOrLog(Sound::SelectHero, "No sound was found");
     if (HeroUnit* selected = _currentUnit.get()) selected->OnUnitSelect.raise(selected->entityRef());
 }
@@ -164,13 +206,15 @@ void BattleManager::OnHeroClicked(engine::EntityRef clicked) {
         markChange(previous ? previous->entityRef() : engine::EntityRef{}, clicked);
     } else if (unit->compareTag("EnemyUnit")) {
         if (!currentUnitCanTakeOrders()) return;
-        _ctrlPointsManager->CommandSetTargetToAttack(*_currentUnit, clicked, false);
+        if (_ctrlPointsManager->CommandSetTargetToAttack(*_currentUnit, clicked, false))
+            if (InteractionManager* markers = _interactionManager.get()) markers->AttackUnitInteraction(clicked);
     }
 }
 
 void BattleManager::OnFieldClicked(engine::Vec3 targetPosition) {
     if (!currentUnitCanTakeOrders()) return;
-    _ctrlPointsManager->CommandGoTo(*_currentUnit, {targetPosition.x, targetPosition.y}, false);
+    if (_ctrlPointsManager->CommandGoTo(*_currentUnit, {targetPosition.x, targetPosition.y}, false))
+        if (InteractionManager* markers = _interactionManager.get()) markers->WalkInteraction(targetPosition);
 }
 
 void BattleManager::OnHeroDoubleClick(engine::EntityRef clicked) {
@@ -211,7 +255,8 @@ void BattleManager::ScoreUpdate(float newScore) {
     if (engine::Entity* panel = egp.get())
         panel->setActive(true);
     else
-        engine::logError(fmt::format("BattleManager: no end panel 'egp' in the scene '{}'", world().scenes().activeName()));
+        engine::logError(
+            fmt::format("BattleManager: no end panel 'egp' in the scene '{}'", world().scenes().activeName()));
     onGameScoreEnd.raise(static_cast<int>(std::trunc(gameScore)));
 }
 

@@ -19,6 +19,8 @@ namespace game {
 class ControlPointsManager;
 class MouseInputManager;
 class HeroUnit;
+class InteractionManager;
+class UIManager;
 
 class BattleManager : public engine::Component, public GameScoreSource {
 public:
@@ -55,6 +57,8 @@ public:
 private:
     void initInputMouseManager();
     void subscribeToScore();
+    void findInteractionManager();
+    void fillHeroIcons();
     void OnHeroClicked(engine::EntityRef clicked);
     void OnFieldClicked(engine::Vec3 targetPosition);
     void OnHeroDoubleClick(engine::EntityRef clicked);
@@ -70,8 +74,12 @@ private:
 
     engine::Ref<ControlPointsManager> _ctrlPointsManager;
     std::vector<engine::EntityRef> Heores;  // in selection order
-    MouseInputManager* _MouseInputManager = nullptr;  // from `_inputManager`, at start
+    engine::Ref<MouseInputManager> _MouseInputManager;  // from `_inputManager`, at start
     engine::EntityRef _inputManager;
+    // The HUD: the order markers and the hero icons; when not authored, the
+    // entities named "InteractionManager" and "UIManager".
+    engine::Ref<InteractionManager> _interactionManager;
+    engine::Ref<UIManager> _uiManager;
     float RespawnTime = 3;  // seconds of game time before a dead unit returns
     engine::Ref<HeroUnit> _currentUnit;
     engine::EntityRef gs;  // the entity tagged "GameStatus"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/battle_manager.h"
 #include "combat/scanner_in.h"
 #include "combat/scanner_out.h"
 #include "combat/skill.h"
@@ -62,6 +63,12 @@ void HeroUnit::initScanners() {
 void HeroUnit::initHeroHealth() {
     _health = entity().getComponentInChildren<Health>();
     _health->OnDeath.subscribe(this, &HeroUnit::Die);
+    if (!isRespawnable) return;
+    // After Die: the orders are cancelled before the respawn parks the unit.
+    // Without a battle manager the unit stays dead, like one that never returns.
+    engine::Entity* manager = world().findByName("BattleManager");
+    if (auto* battle = manager ? manager->getComponent<BattleManager>() : nullptr)
+        _health->OnDeath.subscribe(battle, &BattleManager::DieAndRespawn);
 }
 
 void HeroUnit::onStart() { Start(); }

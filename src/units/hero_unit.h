@@ -60,7 +60,6 @@ public:
     engine::PictureRef getImage() const;
 
     Team team() const { return heroTeam; }
-    bool respawnable() const { return isRespawnable; }
     // Deaths since the unit was created, for the run report.
     int deaths() const { return deaths_; }
     float currentHealth() const;

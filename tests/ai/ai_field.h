@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/control_points_manager.h"
+#include "foundation/team.h"
 #include "platform/assets.h"
 #include "platform/entity.h"
 #include "platform/log.h"
@@ -21,7 +22,7 @@ namespace ai_testing {
 
 inline std::string testData(const std::string& file) { return std::string(ST_TEST_DATA) + "/ai/" + file; }
 
-constexpr int kEnemyTeam = 1;
+constexpr int kEnemyTeam = static_cast<int>(game::Team::EnemyUnit);
 // Both enemy templates cost this much per order.
 constexpr float kEnemyCost = 3;
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "ai/ai1.h"
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
+#include "battle/hero_icon.h"
 #include "objectives/sugar_manager.h"
 #include "platform/entity.h"
 #include "platform/input_script.h"
@@ -54,10 +56,10 @@ struct BattleManagerTest : ::testing::Test {
     // `beforeStart` runs between the scene's creation hooks and its start
     // hooks. The start countdown is left out and the enemies stand still
     // without their behaviours, so that taps meet the field as planned.
-    void start(const std::function<void()>& beforeStart = {}) {
+    void start(const std::function<void()>& beforeStart = {}, std::array<int, 3> deck = {0, 1, 2}) {
         world.random().reseed(3);
         world.scenes().loadNow("Level1");
-        for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), slot);
+        for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), deck[slot]);
         world.findByName("StartCountdown")->setActive(false);
         for (Entity* e : world.findAllWithTag("EnemyUnit"))
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
@@ -67,7 +69,9 @@ struct BattleManagerTest : ::testing::Test {
         ASSERT_NE(manager, nullptr);
         points = world.findByName("ControlPointsManager")->getComponent<ControlPointsManager>();
         heroes = manager->getHeroes();
-        ASSERT_EQ(heroes.size(), 3u);
+        if (deck == std::array<int, 3>{0, 1, 2}) {
+            ASSERT_EQ(heroes.size(), 3u) << "the whole deck is on the field";
+        }
         for (EntityRef hero : heroes)
             controller(hero).OnUnitSelect.subscribe([this](EntityRef e) { selections.push_back(e->name()); });
     }
@@ -83,6 +87,13 @@ struct BattleManagerTest : ::testing::Test {
         for (Entity* e : world.allEntities())
             if (e->name() == name) return *e;
         throw std::runtime_error(std::string("no entity ") + name);
+    }
+    // The order markers of the HUD.
+    Entity& marker(const char* name) const { return *world.findByName("InteractionManager")->childByName(name); }
+    Entity* markerIn(const char* name, EntityRef unit) const {
+        for (Entity* e : world.allEntities())
+            if (e->name() == name) return e->parent() == unit.get() ? e : nullptr;
+        return nullptr;
     }
     EntityRef enemy(const char* name) const { return world.findByName(name)->ref(); }
     static Vec2 at(EntityRef unit) { return {unit->position().x, unit->position().y}; }
@@ -108,7 +119,7 @@ struct BattleManagerTest : ::testing::Test {
 }  // namespace
 
 TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEachPaid) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef first = heroes[0], other = heroes[1];
     EXPECT_EQ(selected(), first);
     selections.clear();
@@ -119,11 +130,17 @@ TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEac
     tapAndWait(at(other));
     EXPECT_EQ(selected(), other);
     EXPECT_EQ(selections, std::vector<std::string>{other->name()});
+    EXPECT_NE(markerIn("SelectArrow", other), nullptr) << "the select marker moved onto the tapped hero";
 
     float cost = controller(other).GetHeroCommandCost();
     float before = heroPoints();
     tapAndWait(kFreeGround);
     EXPECT_NEAR(heroPoints(), before - cost, 0.5f) << "the walk was paid from the heroes' pool";
+    Entity* walkMarker = markerIn("WalkArrow", world.findByName("InteractionManager")->ref());
+    ASSERT_NE(walkMarker, nullptr);
+    EXPECT_TRUE(walkMarker->activeSelf());
+    EXPECT_LT((Vec2{walkMarker->position().x, walkMarker->position().y} - kFreeGround).magnitude(), 0.01f)
+        << "the walk marker is where the ground was tapped";
     t.runSeconds(3);
     EXPECT_LT((at(other) - kFreeGround).magnitude(), 0.4f) << "the selected hero walked to the tapped ground";
     EXPECT_GT((at(first) - kFreeGround).magnitude(), 1.0f) << "the other heroes stayed";
@@ -133,10 +150,11 @@ TEST_F(BattleManagerTest, TapsSelectAHeroSendItAcrossTheFieldAndOrderAnAttackEac
     tapAndWait(at(target));
     EXPECT_EQ(controller(other).GetHeroTargetObj(), target);
     EXPECT_NEAR(heroPoints(), before - cost, 0.5f) << "the attack order was paid";
+    EXPECT_NE(markerIn("AttackArrow", target), nullptr) << "the attack marker sits on the enemy";
 }
 
 TEST_F(BattleManagerTest, ADoubleTapOnTheSelectedHeroCancelsItsOrdersForFreeAndMarksAGreenCircle) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef hero = selected();
     tapAndWait(at(enemy("Enemy100")));
     ASSERT_EQ(controller(hero).GetHeroTargetObj(), enemy("Enemy100"));
@@ -160,7 +178,7 @@ TEST_F(BattleManagerTest, ADoubleTapOnTheSelectedHeroCancelsItsOrdersForFreeAndM
 }
 
 TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef other = heroes[2];
     selections.clear();
     tap({at(other), at(other)}, 4);
@@ -169,8 +187,24 @@ TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
     EXPECT_EQ(selections, std::vector<std::string>{other->name()});
 }
 
+TEST_F(BattleManagerTest, TheHeroIconsShowTheBattlesHeroesAndATapOnOneSelectsItsHero) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    selections.clear();
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        auto* icon = world.findByName(fmt::format("HeroIcon {}", i).c_str())->getComponent<game::HeroIcon>();
+        EXPECT_EQ(icon->getHero(), heroes[i]) << "icon " << i;
+    }
+    // The third icon, in screen pixels of the 540 x 960 field: 120 right of the centre, 58 above the bottom.
+    std::string script =
+        fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    Presentation::of(world).playScript(InputScript::parse(script, "icon tap"));
+    t.runSeconds(kClickReported);
+    EXPECT_EQ(selected(), heroes[2]);
+    EXPECT_EQ(selections, std::vector<std::string>{heroes[2]->name()});
+}
+
 TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothing) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EntityRef chosen = heroes[1];
     tapAndWait(at(chosen));
     ASSERT_EQ(selected(), chosen);
@@ -184,11 +218,13 @@ TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothin
     tapAndWait(at(enemy("Enemy102")));
     EXPECT_GE(heroPoints(), before) << "nothing was paid";
     EXPECT_FALSE(named("NoPointsMarker").activeSelf()) << "no marker either";
+    EXPECT_FALSE(named("WalkArrow").activeSelf());
+    EXPECT_FALSE(named("AttackArrow").activeSelf());
     EXPECT_FALSE(controller(chosen).GetHeroTargetObj());
 }
 
 TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHeroAndWaitsWhenAllAreDown) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     LogCapture log;
     ASSERT_EQ(selected(), heroes[0]);
     selections.clear();
@@ -198,6 +234,7 @@ TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHero
     EXPECT_EQ(selected(), heroes[2]);
     EXPECT_EQ(selections, (std::vector<std::string>{heroes[1]->name(), heroes[2]->name()}));
     EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 0u) << "the selection sound was played";
+    EXPECT_NE(markerIn("SelectArrow", heroes[2]), nullptr) << "and the select marker followed";
 
     kill(heroes[2]);
     t.runSeconds(1);
@@ -213,8 +250,21 @@ TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHero
     EXPECT_EQ(selections.back(), heroes[1]->name());
 }
 
+// Used to read a hero that was never there.
+TEST_F(BattleManagerTest, ATapOnTheFieldWithoutAnyHeroLogsTheSceneAndTheBattleRunsOn) {
+    ASSERT_NO_FATAL_FAILURE(start({}, {7, 8, 9}));
+    ASSERT_TRUE(heroes.empty());
+    LogCapture log;
+    tapAndWait(kFreeGround);
+    EXPECT_EQ(log.count(LogLevel::Error, "BattleManager: no hero is selected in the scene 'Level1'; the order is dropped"),
+              1u)
+        << log.joined();
+    t.runSeconds(2);
+    EXPECT_EQ(world.scenes().activeName(), "Level1");
+}
+
 TEST_F(BattleManagerTest, WithoutASoundManagerTheSelectionLogsOnceAndGoesOn) {
-    start([this] { world.destroy(*world.findByName("SoundManager")); });
+    ASSERT_NO_FATAL_FAILURE(start([this] { world.destroy(*world.findByName("SoundManager")); }));
     LogCapture log;
     tapAndWait(at(heroes[2]));
     EXPECT_EQ(selected(), heroes[2]);
@@ -234,7 +284,7 @@ TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{} then {}", c.before, c.pickup));
-        start();
+        ASSERT_NO_FATAL_FAILURE(start());
         auto* sugar = world.findWithTag("SugarManager")->getComponent<SugarManager>();
         std::vector<int> ends;
         manager->onGameScoreEnd.subscribe([&ends](int score) { ends.push_back(score); });

@@ -175,7 +175,8 @@ TEST_F(UnitsInitTest, ThePoolFindsTemplatesByHeroIdAndListsItselfOnlyForABrokenE
     EXPECT_TRUE(log.lines().empty()) << "an id that no template has is no error: " << log.joined();
 
     // Hero0, a pickup without a controller, an empty entry, Hero1.
-    auto broken = std::dynamic_pointer_cast<HeroesPool>(t.assets.loadDataAsset(ST_TEST_DATA "/manager/BrokenPool.json"));
+    auto broken =
+        std::dynamic_pointer_cast<HeroesPool>(t.assets.loadDataAsset(ST_TEST_DATA "/manager/BrokenPool.json"));
     ASSERT_TRUE(broken);
     EXPECT_TRUE(broken->getHeroById(0)) << "found before the broken entry is reached";
     EXPECT_TRUE(log.lines().empty()) << log.joined();

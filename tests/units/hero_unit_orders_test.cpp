@@ -132,8 +132,13 @@ TEST(HeroUnitOrders, AnOrderTargetThatLeavesSightIsChased) {
     controller(hero).SetTargetObj(target.ref());
     ASSERT_TRUE(f.runUntil([&] { return hits.count > 0; }, 3));
 
+    // Listening after the controller, which subscribed at its creation.
+    int chasedOnLeaving = -1;
+    hero.getComponent<game::TargetsBank>()->OnRemoveTargetFromBank.subscribe(
+        [&](engine::EntityRef) { chasedOnLeaving = movement(hero).IsObjMoving(); });
     target.setPosition({5, 0, 0});  // beyond the outer sensing circle
-    EXPECT_TRUE(f.runUntil([&] { return movement(hero).IsObjMoving(); }, 0.2));
+    ASSERT_TRUE(f.runUntil([&] { return chasedOnLeaving != -1; }, 0.2));
+    EXPECT_EQ(chasedOnLeaving, 1) << "the chase starts as the target leaves sight";
     int before = hits.count;
     EXPECT_TRUE(f.runUntil([&] { return hits.count > before; }, 5)) << "caught up and attacking again";
     EXPECT_LT(distance(hero, {5, 0}), 4.0f);
@@ -151,9 +156,13 @@ TEST(HeroUnitOrders, WhenTheOrderTargetDiesTheOrderEndsAndTheUnitTurnsToTheNextE
     f.t.runSeconds(1);
     ASSERT_EQ(nextHits.count, 0);
 
+    // Listening after the controller, which subscribed at its creation.
+    int turningOnDeath = -1;
+    finder(hero).OnTargetDeath.subscribe([&] { turningOnDeath = movement(hero).IsObjRotatingOnly(); });
     health(ordered).TakeDamage(1000);
     f.t.run(2);  // the death watch polls every 0.0167 s
     EXPECT_FALSE(controller(hero).GetHeroTargetObj().exists());
+    EXPECT_EQ(turningOnDeath, 1) << "already turning to the next enemy when the death is reported";
     EXPECT_TRUE(f.runUntil([&] { return nextHits.count > 0; }, 2));
     EXPECT_FALSE(movement(hero).IsObjMoving());
 }
@@ -161,18 +170,21 @@ TEST(HeroUnitOrders, WhenTheOrderTargetDiesTheOrderEndsAndTheUnitTurnsToTheNextE
 TEST(HeroUnitOrders, ASecondOrderReplacesTheFirstAndACancelledUnitAttacksOnItsOwn) {
     UnitField f;
     Entity& hero = f.hero({0, 0, 0});
-    Entity& target = f.dummy({3, 0, 0});
+    Entity& first = f.dummy({3, 0, 0});
+    f.dummy({-3, -1, 0});  // the enemy it attacks on its own
     Shots shots(hero);
     f.t.run(2);
-    controller(hero).SetTargetObj(target.ref());
+    controller(hero).SetTargetObj(first.ref());
     ASSERT_TRUE(f.runUntil([&] { return shots.count > 0; }, 2));
 
     controller(hero).GoTo({0, -3, 0});
     EXPECT_FALSE(controller(hero).GetHeroTargetObj().exists());
     int before = shots.count;
-    f.runUntil([&] { return distance(hero, {0, 0}) > 1.5f; }, 2);
+    f.runUntil([&] { return distance(hero, {0, 0}) > 1; }, 2);
+    health(first).TakeDamage(1000);  // no longer watched: its death ends nothing
+    f.t.run(3);
     EXPECT_TRUE(movement(hero).IsObjMoving()) << "walking to the new point";
-    EXPECT_EQ(shots.count, before) << "past the enemy of the first order";
+    EXPECT_EQ(shots.count, before) << "past the enemies";
 
     controller(hero).CancelOrders();
     EXPECT_FALSE(movement(hero).IsObjOnMovment());
