@@ -7,11 +7,11 @@
 // README), ST_KILL_SEED=N repeats the moments of an earlier run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sys/inotify.h>
@@ -58,7 +58,7 @@ State loadState(const fs::path& file, std::string& problems) {
     return stateOf(store);
 }
 
-// `base` with every value that `save` holds and `start` does not.
+// The values of `save` that `start` does not hold, or holds otherwise.
 nlohmann::json changes(const nlohmann::json& start, const nlohmann::json& save) {
     nlohmann::json changed = nlohmann::json::object();
     for (const auto& [key, value] : save.items())
