@@ -30,7 +30,7 @@ fi
 
 build_dir=build-fuzz
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DST_FUZZ=ON -DST_BENCH=OFF >/dev/null
+  -DST_FUZZ=ON -DST_BENCH=OFF --log-level=WARNING
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
