@@ -3,6 +3,8 @@
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
 #include "foundation/team.h"
+#include "objectives/end_game.h"
+#include "objectives/timer_countdown.h"
 #include "platform/entity.h"
 #include "platform/world.h"
 #include "units/hero_unit.h"
@@ -22,8 +24,16 @@ void reportBattle(engine::World& world, nlohmann::json& report) {
     nlohmann::json battle{{"score", manager->currentGameScore()},
                           {"heroes", std::move(heroes)},
                           {"selected", selected ? selected->entity().name() : ""}};
-    if (auto* points = world.findComponent<ControlPointsManager>())
+    if (auto* points = world.findComponent<ControlPointsManager>()) {
         battle["hero_points"] = points->GetTeamBalance(static_cast<int>(Team::HeroUnit));
+        battle["enemy_points"] = points->GetTeamBalance(static_cast<int>(Team::EnemyUnit));
+    }
+    // The end panel is inactive, and so not found, until the battle is decided.
+    const EndGame* end = world.findComponent<EndGame>();
+    const MatchOutcome outcome = end ? end->outcome() : MatchOutcome::None;
+    battle["outcome"] = outcome == MatchOutcome::Won ? "won" : outcome == MatchOutcome::Lost ? "lost" : "none";
+    battle["stars"] = end ? end->stars() : 0;
+    if (auto* timer = world.findComponent<TimerCountdown>()) battle["seconds_left"] = timer->secondsLeft;
     report["battle"] = std::move(battle);
 }
 

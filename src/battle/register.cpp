@@ -1,18 +1,39 @@
 #include "battle/register.h"
 
+#include <mutex>
+
+#include "battle/battle_manager.h"
+#include "battle/battle_manager_report.h"
 #include "battle/control_points_manager.h"
+#include "battle/hero_icon.h"
+#include "battle/heroes_pool.h"
+#include "battle/interaction_manager.h"
 #include "battle/mouse_input_manager.h"
 #include "battle/respawn.h"
 #include "battle/touch_input_manager.h"
+#include "battle/ui_data.h"
+#include "battle/ui_manager.h"
+#include "battle/units_init.h"
 #include "platform/registry.h"
+#include "platform/report.h"
 
 namespace game {
 
 void registerBattleComponents(engine::Registry& registry) {
+    registry.component<BattleManager>("BattleManager");
     registry.component<ControlPointsManager>("ControlPointsManager");
     registry.component<MouseInputManager>("MouseInputManager");
     registry.component<TouchInputManager>("TouchInputManager");
     registry.component<Respawn>("Respawn");
+    registry.component<UnitsInit>("UnitsInit");
+    registry.dataAsset<HeroesPool>("HeroesPool");
+    registry.dataAsset<UIData>("UIData");
+    registry.component<UIManager>("UIManager");
+    registry.component<HeroIcon>("HeroIcon");
+    registry.component<InteractionManager>("InteractionManager");
+    // The report's contributors are process-wide; every registry registers again.
+    static std::once_flag reportAdded;
+    std::call_once(reportAdded, [] { engine::addReportContributor(reportBattle); });
 }
 
 }  // namespace game

@@ -12,13 +12,17 @@
 
 namespace game {
 
-const engine::FieldTable<Projectile> Projectile::fields{
-    engine::field("attacker", &Projectile::attacker),
-    engine::field("SelfDestroyAfter", &Projectile::SelfDestroyAfter),
-    engine::field("HitEffectObject", &Projectile::HitEffectObject),
-    engine::field("isPiercing", &Projectile::isPiercing),
-    engine::field("shootDamege", &Projectile::shootDamege),
-};
+engine::FieldTable<Projectile> Projectile::commonFields() {
+    return {
+        engine::field("attacker", &Projectile::attacker),
+        engine::field("SelfDestroyAfter", &Projectile::SelfDestroyAfter),
+        engine::field("HitEffectObject", &Projectile::HitEffectObject),
+        engine::field("isPiercing", &Projectile::isPiercing),
+        engine::field("shootDamege", &Projectile::shootDamege),
+    };
+}
+
+const engine::FieldTable<Projectile> Projectile::fields = Projectile::commonFields();
 
 void Projectile::onFrame() {
     SelfDestroyAfter -= world().clock().frameTime();
@@ -53,7 +57,7 @@ bool Projectile::isEnemyOfAttacker(const engine::Entity& unit) const {
 
 void Projectile::damage(engine::Entity& unit) const {
     if (Health* health = unit.getComponentInChildren<Health>())
-        health->TakeDamage(shootDamege);
+        health->TakeDamage(shootDamege, attacker);
     else
         engine::logError(fmt::format("No Health below the hit unit '{}'", unit.name()));
 }

@@ -41,6 +41,9 @@ public:
     float shootDamege = 0;  // per hit
 
     static const engine::FieldTable<Projectile> fields;
+    // For the tables of the kinds of projectile, built in other files: a
+    // function, since another file's static table may not exist yet.
+    static engine::FieldTable<Projectile> commonFields();
 
     static constexpr const char* kHitAreaTag = "HeroDamageHitArea";
     static constexpr const char* kHitAreaLayer = "DamageHitArea";

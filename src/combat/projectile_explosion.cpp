@@ -14,7 +14,7 @@ constexpr const char* kObstacleTag = "Obstacle";
 }
 
 const engine::FieldTable<ProjectileExplosion> ProjectileExplosion::fields(
-    Projectile::fields, {engine::field("_hitRadius", &ProjectileExplosion::_hitRadius)});
+    Projectile::commonFields(), {engine::field("_hitRadius", &ProjectileExplosion::_hitRadius)});
 
 void ProjectileExplosion::onTriggerEnter(engine::Collider& other) {
     engine::logMessage("OO");

@@ -11,7 +11,7 @@
 namespace game {
 
 const engine::FieldTable<ProjectileMulti> ProjectileMulti::fields(
-    Projectile::fields, {
+    Projectile::commonFields(), {
                             engine::field("projToMult", &ProjectileMulti::projToMult),
                             engine::field("amount", &ProjectileMulti::amount),
                             engine::field("posOffsets", &ProjectileMulti::posOffsets),

@@ -11,7 +11,7 @@
 namespace game {
 
 const engine::FieldTable<ProjectilePool> ProjectilePool::fields(
-    Projectile::fields, {
+    Projectile::commonFields(), {
                             engine::field("_projPool", &ProjectilePool::_projPool),
                             engine::field("_priorityListOfProjectileType",
                                           &ProjectilePool::_priorityListOfProjectileType),

@@ -1,5 +1,6 @@
 #include "combat/register.h"
 
+#include "combat/active_debuff_on_enter.h"
 #include "combat/projectile.h"
 #include "combat/projectile_explosion.h"
 #include "combat/projectile_melee.h"
@@ -9,6 +10,7 @@
 #include "combat/scanner_in.h"
 #include "combat/scanner_out.h"
 #include "combat/skill.h"
+#include "combat/slow_debuff.h"
 #include "combat/tag_scanner.h"
 #include "combat/target_finder.h"
 #include "combat/targets_bank.h"
@@ -30,6 +32,8 @@ void registerCombatComponents(engine::Registry& registry) {
     registry.component<ProjectilePool>("ProjectilePool");
     registry.component<Skill>("Skill");
     registry.component<TargetFinder>("TargetFinder");
+    registry.component<SlowDebuff>("SlowDebuff");
+    registry.component<ActiveDebuffOnEnter>("ActiveDebuffOnEnter");
 }
 
 }  // namespace game

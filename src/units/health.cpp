@@ -8,6 +8,7 @@
 #include "platform/entity.h"
 #include "platform/ui_health_bar.h"
 #include "sound/sound_manager.h"
+#include "units/hero_unit.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void Health::showOnBar() {
     if (auto* bar = unit().getComponentInChildren<engine::HealthBar>()) bar->updateBar(_currentHeatlh, _maxHealth);
 }
 
-void Health::TakeDamage(float damageValue) {
+void Health::TakeDamage(float damageValue, engine::EntityRef attacker) {
     // A second lethal hit in the same step would start a second respawn and
     // count the kill twice.
     if (isDead()) return;
@@ -43,6 +44,7 @@ void Health::TakeDamage(float damageValue) {
     SoundManager::PlaySoundOrLog(Sound::HeroHit, "No Sound for hit was found");
     if (_currentHeatlh > 0) return;
 
+    if (HeroUnit* killer = attacker ? attacker->getComponent<HeroUnit>() : nullptr) killer->countKill();
     playDeathAnimation();
     OnDeath.raise(unitRef);
     SoundManager::PlaySoundOrLog(Sound::HeroDie, "No Sound for death was found");

@@ -21,8 +21,9 @@ public:
     // Once per death.
     engine::Event<engine::EntityRef> OnDeath;
 
-    // No clamping: the health may go below 0.
-    void TakeDamage(float damageValue);
+    // No clamping: the health may go below 0. The attacker of the last hit
+    // is counted as the killer.
+    void TakeDamage(float damageValue, engine::EntityRef attacker = {});
     // Full again, shown on the bar (the respawn's call).
     void ResetHealth();
     float GetCurrentHealth() const { return _currentHeatlh; }

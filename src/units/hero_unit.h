@@ -62,6 +62,9 @@ public:
     Team team() const { return heroTeam; }
     // Deaths since the unit was created, for the run report.
     int deaths() const { return deaths_; }
+    // Units this one dealt the last hit to (the run report's figure).
+    int kills() const { return kills_; }
+    void countKill() { ++kills_; }
     float currentHealth() const;
 
     static const engine::FieldTable<HeroUnit> fields;
@@ -106,6 +109,7 @@ private:
     float timeDebuffStarted = 0;  // game clock, seconds
     float deBuffDuration = 0;     // seconds
     int deaths_ = 0;
+    int kills_ = 0;
 };
 
 }  // namespace game

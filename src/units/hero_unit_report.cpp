@@ -18,6 +18,7 @@ void reportUnits(engine::World& world, nlohmann::json& report) {
                          {"team", teamName(unit->team()).value_or("")},
                          {"health", unit->currentHealth()},
                          {"deaths", unit->deaths()},
+                         {"kills", unit->kills()},
                          {"active", entity->activeInHierarchy()}});
     }
     report["units"] = std::move(units);

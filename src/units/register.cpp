@@ -1,7 +1,12 @@
 #include "units/register.h"
 
+#include <mutex>
+
 #include "platform/registry.h"
+#include "platform/report.h"
 #include "units/health.h"
+#include "units/hero_unit.h"
+#include "units/hero_unit_report.h"
 #include "units/movment2d.h"
 
 namespace game {
@@ -9,6 +14,10 @@ namespace game {
 void registerUnitsComponents(engine::Registry& registry) {
     registry.component<Movment2D>("Movment2D");
     registry.component<Health>("Health");
+    registry.component<HeroUnit>("HeroUnit");
+    // The report's contributors are process-wide; every registry registers again.
+    static std::once_flag reportAdded;
+    std::call_once(reportAdded, [] { engine::addReportContributor(reportUnits); });
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/presentation.h"
+#include "platform/ui_button.h"
 #include "platform/scene_manager.h"
 #include "progress/game_status.h"
 #include "support/test_world.h"
@@ -329,5 +330,22 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         EXPECT_EQ(world.scenes().activeName(), c.to);
         EXPECT_EQ(world.clock().timeScale(), 1.0f);
         EXPECT_EQ(t.prefs.getInt("lastLevelCosen"), c.levelAfter);
+    }
+}
+
+// The end panel's buttons of the level scene reach the scene's battle manager.
+TEST_F(BattleManagerTest, TheEndPanelsButtonsPlayAgainOrGoOnToTheNextLevel) {
+    const struct {
+        const char* button;
+        int levelAfter;
+    } cases[] = {{"AgainButton", 1}, {"NextButton", 2}};
+    for (const auto& c : cases) {
+        t.prefs.setInt("lastLevelCosen", 1);
+        world.scenes().loadNow("Level1");
+        t.run(1);
+        named(c.button).getComponent<engine::Button>()->click();
+        t.run(1);
+        EXPECT_EQ(world.scenes().activeName(), "ChooseHeroes") << c.button;
+        EXPECT_EQ(t.prefs.getInt("lastLevelCosen"), c.levelAfter) << c.button;
     }
 }

@@ -238,7 +238,48 @@ TEST(Level1Battle, TappedHeroesCollectSugarUntilTheScoreReachesOneHundredAndTheC
     EXPECT_EQ(r["game_clock"].get<double>(), player.world.clock().gameClock()) << "the end panel stopped it alike";
     EXPECT_EQ(r["battle"]["score"].get<float>(), player.manager().currentGameScore());
     EXPECT_EQ(r["battle"]["selected"], player.manager().currentUnit()->entity().name());
+    EXPECT_EQ(r["battle"]["outcome"], "won");
+    EXPECT_EQ(r["battle"]["stars"], 3) << "a score end always gives three stars";
+    EXPECT_GT(r["battle"]["seconds_left"].get<int>(), 0);
     EXPECT_EQ(readFile(log).find("error:"), std::string::npos) << readFile(log);
+
+    nlohmann::json store = nlohmann::json::parse(runGame("--dump-prefs --prefs " + prefs.string()).out);
+    EXPECT_EQ(store["playedlevel1"], 1) << store.dump();
+    EXPECT_EQ(store["starslevel1"], 3);
+    EXPECT_EQ(store["coins"], 800) << "the three-star reward of the level's data";
+
+    std::filesystem::path again = dir.path() / "again.json";
+    std::filesystem::path freshPrefs =
+        dir.write("fresh.json",
+                  R"({"version": 1, "values": {"player1": {"int": 0}, "player2": {"int": 1}, "player3": {"int": 2}}})");
+    ASSERT_EQ(runGame(fmt::format("--headless --scene Level1 --seed {} --input {} --prefs {} --frames {} --report {}",
+                                  kSeed, input.string(), freshPrefs.string(), player.world.clock().frameCount(),
+                                  again.string()))
+                  .status,
+              0);
+    EXPECT_EQ(readFile(again), readFile(report)) << "same seed, same input: the same battle";
+}
+
+// Nobody taps: the enemies and the clock decide, and a lost battle records
+// nothing and pays nothing.
+TEST(Level1Battle, AnIdlePlayersBattleIsDecidedAndALossLeavesTheProgressAsItWas) {
+    TempDir dir;
+    std::filesystem::path prefs = dir.path() / "prefs.json";
+    std::filesystem::path report = dir.path() / "report.json";
+    ASSERT_EQ(runGame(fmt::format("--headless --scene Level1 --seed {} --seconds 200 --prefs {} --report {}", kSeed,
+                                  prefs.string(), report.string()))
+                  .status,
+              0);
+    nlohmann::json battle = nlohmann::json::parse(readFile(report))["battle"];
+    ASSERT_NE(battle["outcome"], "none") << battle.dump();
+    nlohmann::json store = nlohmann::json::parse(runGame("--dump-prefs --prefs " + prefs.string()).out);
+    if (battle["outcome"] == "lost") {
+        EXPECT_EQ(store["playedlevel1"], 0) << store.dump();
+        EXPECT_EQ(store["starslevel1"], 0);
+        EXPECT_EQ(store["coins"], 0);
+    } else {
+        EXPECT_EQ(store["playedlevel1"], 1) << store.dump();
+    }
 }
 
 // Respawnable units hand their deaths to the battle manager, which brings

@@ -126,13 +126,17 @@ TEST(HeroUnitDuel, TheRunReportListsTheUnits) {
 
     nlohmann::json units = nlohmann::json::parse(out).at("units");
     ASSERT_EQ(units.size(), 6u);
-    std::array<int, 2> deathsByTeam{};
+    std::array<int, 2> deathsByTeam{}, killsByTeam{};
     for (const auto& u : units) {
         int id = u.at("id");
         std::string team = u.at("team");
         EXPECT_EQ(team, id < 100 ? "HeroUnit" : "EnemyUnit") << u.dump();
         EXPECT_EQ(u.at("deaths").get<int>() > 0, u.at("health").get<float>() <= 0) << u.dump();
         deathsByTeam[team == "HeroUnit" ? 0 : 1] += u.at("deaths").get<int>();
+        killsByTeam[team == "HeroUnit" ? 0 : 1] += u.at("kills").get<int>();
     }
     EXPECT_TRUE(deathsByTeam[0] == 3 || deathsByTeam[1] == 3) << units.dump();
+    // Every death here is a shot's: each counts once, for the shooter.
+    EXPECT_EQ(killsByTeam[0], deathsByTeam[1]) << units.dump();
+    EXPECT_EQ(killsByTeam[1], deathsByTeam[0]) << units.dump();
 }

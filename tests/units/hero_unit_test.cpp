@@ -64,7 +64,7 @@ TEST(HeroUnit, TheIdAndThePictureComeFromTheHeroData) {
     UnitField f;
     Entity& hero = f.hero({0, 0, 0}, 2);
     EXPECT_EQ(controller(hero).getId(), 2);
-    EXPECT_FALSE(controller(hero).getImage());  // the assets give no portrait yet
+    EXPECT_TRUE(controller(hero).getImage()) << "the portrait named by the hero data";
     EXPECT_EQ(f.log.errorCount(), 0u);
 
     Entity& bare = f.spawn(testData("NoData.json"), {3, 3, 0});
