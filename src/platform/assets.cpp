@@ -208,7 +208,7 @@ Json Assets::readJson(std::string_view relative) const {
     text << in.rdbuf();
     try {
         return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond any double
         throw LoadError(shown + ": invalid JSON: " + e.what());
     }
 }

@@ -64,7 +64,7 @@ InputScript::Scripted InputScript::parseLine(const std::string& line, const std:
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond any double
         fail(std::string("invalid JSON: ") + e.what());
     }
     if (!j.is_object()) fail("expected an object, got " + j.dump());

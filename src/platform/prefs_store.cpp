@@ -388,6 +388,10 @@ bool PrefsStore::save() {
     if (!loaded_) return failSave("the store was never loaded, and saving would replace the file unread");
     if (!mustKeep_.empty()) return failSave(mustKeep_ + " could not be moved aside and would be lost");
     const std::string bytes = encode();
+    // A file the next start would refuse to read is no save.
+    if (bytes.size() > kMaxFileBytes)
+        return failSave("the store takes " + std::to_string(bytes.size()) + " bytes, more than the " +
+                        std::to_string(kMaxFileBytes) + " a load reads");
     if (mainBytes_ == bytes) {
         dirty_ = false;
         return true;

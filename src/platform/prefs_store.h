@@ -70,7 +70,9 @@ public:
     bool dirty() const { return dirty_; }
 
     // Writes the whole store now. False, with an error line in the log, on
-    // any failure; the store then stays dirty and the previous file stays.
+    // any failure (a store larger than kMaxFileBytes included, which could
+    // not be loaded again); the store then stays dirty and the previous file
+    // stays.
     bool save();
     // What the engine calls at the end of every frame and at exit.
     // After a failed save it waits kRetryInterval calls before trying again,

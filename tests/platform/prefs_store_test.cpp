@@ -30,6 +30,7 @@ using engine::FileRead;
 using engine::LogCapture;
 using engine::LogLevel;
 using Store = engine::PrefsStore;
+using testing::AllOf;
 using testing::AnyOf;
 using testing::HasSubstr;
 
@@ -366,6 +367,7 @@ TEST_F(PrefsStore, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
         EXPECT_TRUE(store.toJson().empty());
         EXPECT_EQ(log.errorCount(), 1u) << log.joined();
         EXPECT_THAT(log.joined(), HasSubstr("moved aside"));
+        EXPECT_THAT(log.joined(), HasSubstr(mainFile()));
         const std::vector<fs::path> aside = filesNamed("prefs.json.corrupt-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readBytes(aside[0]), row.bytes);
@@ -484,12 +486,16 @@ TEST_F(PrefsStore, EveryFailingOrCrashingStepOfASaveLeavesTheOldOrTheNewStore) {
     const int steps = callsOfOneSave();
     ASSERT_GT(steps, 0);
 
+    const std::error_code errors[] = {std::make_error_code(std::errc::io_error),
+                                      std::make_error_code(std::errc::no_space_on_device)};
+    for (const std::error_code& error : errors) {
     for (bool crash : {false, true}) {
         for (int n = 1; n <= steps; ++n) {
-            SCOPED_TRACE((crash ? "crash at step " : "failure of step ") + std::to_string(n));
+            SCOPED_TRACE((crash ? "crash at step " : "failure of step ") + std::to_string(n) + ", " + error.message());
             emptyFolder();
             saveVersion(1);
             saveVersion(2);
+            const std::string version2 = readBytes(mainFile());
 
             FaultyFileOps ops;
             Store store(mainFile(), ops);
@@ -497,9 +503,23 @@ TEST_F(PrefsStore, EveryFailingOrCrashingStepOfASaveLeavesTheOldOrTheNewStore) {
             store.setInt("version", 3);
             ops.failWhen = nthCall(n);
             ops.crashOnFailure = crash;
+            ops.error = error;
             LogCapture log;
             EXPECT_FALSE(store.save());
-            EXPECT_GE(log.errorCount(), 1u);
+            EXPECT_TRUE(store.dirty());
+            EXPECT_EQ(log.errorCount(), 1u) << log.joined();
+            EXPECT_THAT(log.joined(), AllOf(HasSubstr(mainFile() + ": not saved"), HasSubstr(error.message())));
+
+            if (!crash) {
+                // The disk recovers: the next save completes, and the backup
+                // is the store of the last complete save before it.
+                ops.failWhen = nullptr;
+                EXPECT_TRUE(store.save()) << log.joined();
+                Store afterRetry(mainFile());
+                afterRetry.load();
+                EXPECT_EQ(afterRetry.getInt("version"), 3);
+                EXPECT_EQ(readBytes(mainFile() + ".bak"), version2);
+            }
 
             // The main file is whole at every step: loading needs no fallback.
             LogCapture reloadLog;
@@ -511,6 +531,7 @@ TEST_F(PrefsStore, EveryFailingOrCrashingStepOfASaveLeavesTheOldOrTheNewStore) {
             EXPECT_THAT(loadedVersion(), AnyOf(1, 2));
             EXPECT_EQ(backupLog.errorCount(), 1u) << backupLog.joined();
         }
+    }
     }
 }
 
@@ -583,6 +604,130 @@ TEST_F(PrefsStore, SavingBeforeLoadingRefusesToReplaceTheFileUnread) {
     LogCapture log;
     EXPECT_FALSE(store.save());
     EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_EQ(loadedVersion(), 1);
+}
+
+TEST_F(PrefsStore, EachStateOfMainFileAndBackupLoadsTheBestCompleteStoreAndKeepsTheRest) {
+    enum class Kind { Good, Missing, Corrupt, Folder };
+    const auto place = [](const std::string& file, Kind kind, int version) {
+        if (kind == Kind::Corrupt) writeBytes(file, "{\"version\": 1, \"values\": {\"version\": {\"int\": " + std::to_string(version));
+        if (kind == Kind::Folder) fs::create_directory(file);
+        if (kind != Kind::Good) return;
+        writeBytes(file, "{\"version\": 1, \"values\": {\"version\": {\"int\": " + std::to_string(version) + "}}}");
+    };
+    const struct {
+        Kind main, backup;
+        int loaded;  // -1: an empty store
+        size_t errorLines;
+        size_t mainAside, backupAside;
+    } rows[] = {
+        {Kind::Good, Kind::Good, 2, 0, 0, 0},         {Kind::Good, Kind::Corrupt, 2, 0, 0, 0},
+        {Kind::Missing, Kind::Good, 1, 1, 0, 0},      {Kind::Missing, Kind::Missing, -1, 0, 0, 0},
+        {Kind::Missing, Kind::Corrupt, -1, 1, 0, 1},  {Kind::Corrupt, Kind::Good, 1, 1, 1, 0},
+        {Kind::Corrupt, Kind::Missing, -1, 1, 1, 0},  {Kind::Corrupt, Kind::Corrupt, -1, 1, 1, 1},
+        {Kind::Folder, Kind::Good, 1, 1, 0, 0},       {Kind::Folder, Kind::Missing, -1, 1, 0, 0},
+        {Kind::Folder, Kind::Corrupt, -1, 1, 0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("main " + std::to_string(static_cast<int>(row.main)) + ", backup " +
+                     std::to_string(static_cast<int>(row.backup)));
+        emptyFolder();
+        place(mainFile(), row.main, 2);
+        place(mainFile() + ".bak", row.backup, 1);
+        const auto bytesOf = [](const std::string& file) { return fs::is_regular_file(file) ? readBytes(file) : ""; };
+        const std::string mainBytes = bytesOf(mainFile()), backupBytes = bytesOf(mainFile() + ".bak");
+
+        LogCapture log;
+        Store store(mainFile());
+        store.load();
+        EXPECT_EQ(store.getInt("version", -1), row.loaded);
+        EXPECT_EQ(log.errorCount(), row.errorLines) << log.joined();
+        const std::vector<fs::path> mainAside = filesNamed("prefs.json.corrupt-");
+        const std::vector<fs::path> backupAside = filesNamed("prefs.json.bak.corrupt-");
+        ASSERT_EQ(mainAside.size(), row.mainAside);
+        ASSERT_EQ(backupAside.size(), row.backupAside);
+        if (row.mainAside) { EXPECT_EQ(readBytes(mainAside[0]), mainBytes); }
+        if (row.backupAside) { EXPECT_EQ(readBytes(backupAside[0]), backupBytes); }
+
+        // The game plays on; only a folder in the main file's place keeps it from saving.
+        store.setInt("version", 3);
+        EXPECT_EQ(store.save(), row.main != Kind::Folder) << log.joined();
+        if (row.main != Kind::Folder) { EXPECT_EQ(loadedVersion(), 3); }
+        if (row.mainAside) { EXPECT_EQ(readBytes(mainAside[0]), mainBytes); }
+    }
+}
+
+TEST_F(PrefsStore, AKeyReadAsAnotherTypeGivesItsDefaultAndTheFileStaysAsItIs) {
+    const std::string bytes = R"({"version": 1, "values": {"coins": {"string": "lots"}, "level": {"float": 2.5}, "name": {"int": 3}}})";
+    writeBytes(mainFile(), bytes);
+    LogCapture log;
+    Store store(mainFile());
+    store.load();
+    EXPECT_EQ(store.getInt("coins", 7), 7);
+    EXPECT_EQ(store.getString("level", "x"), "x");
+    EXPECT_EQ(store.getFloat("name", 1.5f), 1.5f);
+    EXPECT_TRUE(store.saveIfDirty());
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
+    EXPECT_EQ(readBytes(mainFile()), bytes);
+    EXPECT_TRUE(filesNamed("prefs.json.corrupt-").empty());
+}
+
+TEST_F(PrefsStore, AStoreThatCannotBeWrittenSaysSoAndIsNeverReportedSaved) {
+    const struct {
+        const char* name;
+        const char* failingOp;  // null: the store's folder is a file
+        std::errc error;
+    } rows[] = {
+        {"read-only file system", "open", std::errc::read_only_file_system},
+        {"no permission", "open", std::errc::permission_denied},
+        {"full disk", "write", std::errc::no_space_on_device},
+        {"failing sync", "sync", std::errc::io_error},
+        {"failing folder sync", "syncdir", std::errc::io_error},
+        {"a file in the folder's place", nullptr, std::errc::not_a_directory},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        emptyFolder();
+        std::string file = mainFile();
+        if (row.failingOp) {
+            saveVersion(1);
+        } else {
+            writeBytes(folder_ / "data", "");
+            file = (folder_ / "data" / "prefs.json").string();
+        }
+        const std::string before = readBytes(file);
+        FaultyFileOps ops;
+        if (row.failingOp) ops.failWhen = every(row.failingOp);
+        ops.error = std::make_error_code(row.error);
+        Store store(file, ops);
+        store.load();
+        store.setInt("version", 2);
+
+        LogCapture log;
+        EXPECT_FALSE(store.save());
+        EXPECT_TRUE(store.dirty());
+        EXPECT_EQ(log.errorCount(), 1u) << log.joined();
+        EXPECT_THAT(log.joined(), AllOf(HasSubstr(file + ": not saved"), HasSubstr(ops.error.message())));
+        for (int frame = 0; frame <= Store::kRetryInterval; ++frame) EXPECT_FALSE(store.saveIfDirty());
+        EXPECT_TRUE(store.dirty());
+        if (row.failingOp && std::string(row.failingOp) != "syncdir") { EXPECT_EQ(readBytes(file), before); }
+    }
+}
+
+TEST_F(PrefsStore, AStoreTooLargeToLoadAgainIsNotSavedAndTheLastFileStays) {
+    saveVersion(1);
+    const std::string before = readBytes(mainFile());
+    Store store(mainFile());
+    store.load();
+    store.setString("huge", std::string(Store::kMaxFileBytes, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(log.errorCount(), 1u) << log.joined();
+    EXPECT_EQ(readBytes(mainFile()), before);
+
+    store.deleteKey("huge");
+    EXPECT_TRUE(store.save());
     EXPECT_EQ(loadedVersion(), 1);
 }
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Fuzzes the loaders of scenes, templates and data assets, the preference
+# store and input scripts with libFuzzer (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer), each for SECONDS (default 60):
+#
+#   ./scripts/fuzz.sh [SECONDS] [TARGET...]
+#
+# Targets: scene_loader asset_loader prefs_store_loader input_script_parser.
+# Each starts from its committed corpus in fuzz/corpus/TARGET; new inputs go to
+# build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/TARGET. A crash ends
+# the script with a failure; make it a test case in tests/ before fixing it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(scene_loader asset_loader prefs_store_loader input_script_parser)
+
+# The game's own packages come from ./scripts/setup.sh; only clang is added here.
+missing=()
+command -v clang++ >/dev/null || missing+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build_dir=build-fuzz
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DST_FUZZ=ON -DST_BENCH=OFF --log-level=WARNING
+cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build_dir/corpus/$target" crashes="$build_dir/crashes/$target"
+  mkdir -p "$corpus" "$crashes"
+  echo "== $target: ${seconds}s"
+  if ! "$build_dir/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$target" 2>"$build_dir/$target.log"; then
+    tail -n 60 "$build_dir/$target.log"
+    echo "== $target: FAILED; the input is in $crashes/"
+    status=1
+  else
+    grep -E "^stat::(number_of_executed_units|new_units_added)" "$build_dir/$target.log" || true
+  fi
+done
+exit $status
