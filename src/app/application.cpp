@@ -153,6 +153,9 @@ int run(const Options& options) {
     SdlShutdown sdlShutdown;
     engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
     if (!options.logPath.empty() && !engine::openLogFile(options.logPath)) return 2;
+    // From here on a signal ends the run through its normal end, which saves.
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     store.load();
     if (options.dumpPrefs) {
         std::cout << store.toJson().dump(2) << std::endl;
@@ -184,8 +187,6 @@ int run(const Options& options) {
         return 2;
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     std::optional<uint64_t> limit = frameLimit(options);
     uint64_t frames = 0;
     std::string exitReason;

@@ -33,7 +33,27 @@ const engine::FieldTable<HeroUnit> HeroUnit::fields{
 
 // ------------------------------------------------------------ wiring
 
+// A unit put together without its parts (a scene's typo) must not bring the
+// game down: it says what is missing and stays out of play.
+std::string_view HeroUnit::missingPart() const {
+    const engine::Entity& e = entity();
+    if (!e.getComponent<Skill>()) return "Skill";
+    if (!e.getComponent<Movment2D>()) return "Movment2D";
+    if (!e.getComponent<TargetsBank>()) return "TargetsBank";
+    if (!e.getComponent<TargetFinder>()) return "TargetFinder";
+    if (!e.getComponentInChildren<ScannerIn>()) return "ScannerIn";
+    if (!e.getComponentInChildren<ScannerOut>()) return "ScannerOut";
+    if (!e.getComponentInChildren<Health>()) return "Health";
+    return {};
+}
+
 void HeroUnit::onCreate() {
+    if (std::string_view missing = missingPart(); !missing.empty()) {
+        engine::logError(fmt::format("HeroUnit on '{}' has no {}; the unit takes no part", entity().name(), missing));
+        setEnabled(false);
+        return;
+    }
+    _wired = true;
     _targetToAttack = {};
     _status = ObjStatus::idle;
     _skill = entity().getComponent<Skill>();
@@ -74,6 +94,7 @@ void HeroUnit::initHeroHealth() {
 void HeroUnit::onStart() { Start(); }
 
 void HeroUnit::Start() {
+    if (!_wired) return;
     initData();
     world().clock().setTargetFrameRate(kTargetFrameRate);
     // One re-evaluation at a time, even if the start steps run on an active unit.
@@ -108,6 +129,7 @@ void HeroUnit::setDebuffColor(engine::Color debuffColor, float duration) {
 // ------------------------------------------------------------ orders
 
 void HeroUnit::CancelOrders() {
+    if (!_wired) return;
     _targetObj = {};
     _targetFinder->stopTackIfTargetAlive();
     prepareForNewOrder();
@@ -120,19 +142,23 @@ void HeroUnit::prepareForNewOrder() {
 }
 
 void HeroUnit::GoTo(engine::Vec3 desiredPos) {
+    if (!_wired) return;
     CancelOrders();
     _movement->OnFinishMovment.subscribe(this, &HeroUnit::manageHero);
     _movement->GoTo({desiredPos.x, desiredPos.y});
 }
 
 void HeroUnit::SetTargetObj(engine::EntityRef target) {
+    if (!_wired) return;
     CancelOrders();
     _targetObj = target;
     _targetFinder->StartTrackIfTargetAlive(target);
     manageHero();
 }
 
-void HeroUnit::GoAfter(engine::EntityRef target) { _movement->GoAfterTarget(target); }
+void HeroUnit::GoAfter(engine::EntityRef target) {
+    if (_wired) _movement->GoAfterTarget(target);
+}
 
 void HeroUnit::Die(engine::EntityRef) {
     ++deaths_;

@@ -6,6 +6,8 @@
 // never chases an enemy it was not ordered to attack, and ignores enemies
 // while it walks to a point. Besides the events of its parts, a
 // re-evaluation every 0.05 s of game time brings it back to a decision.
+#include <string_view>
+
 #include "foundation/team.h"
 #include "platform/component.h"
 #include "platform/event.h"
@@ -71,6 +73,7 @@ public:
 
 private:
     const HeroData* heroData() const;
+    std::string_view missingPart() const;
     void initData();
     void initTargetsBank();
     void initScanners();
@@ -108,6 +111,7 @@ private:
     bool isUnderDebuff = false;
     float timeDebuffStarted = 0;  // game clock, seconds
     float deBuffDuration = 0;     // seconds
+    bool _wired = false;  // every part of the unit was there at creation
     int deaths_ = 0;
     int kills_ = 0;
 };

@@ -72,3 +72,19 @@ TEST(HeroUnit, TheIdAndThePictureComeFromTheHeroData) {
     EXPECT_FALSE(controller(bare).getImage());
     EXPECT_TRUE(f.log.contains(engine::LogLevel::Error, "Could not find the unit data: NoData")) << f.log.joined();
 }
+
+// A scene that puts a controller on an entity without the unit's other parts
+// (a typo in a scene file) must not bring the game down.
+TEST(HeroUnit, AControllerWithoutItsPartsSaysWhatIsMissingAndTakesNoPart) {
+    UnitField f;
+    Entity& lone = f.t.world->createEntity("Lone");
+    game::HeroUnit& unit = lone.addComponent<game::HeroUnit>();
+    EXPECT_TRUE(f.log.contains(engine::LogLevel::Error, "HeroUnit on 'Lone' has no Skill; the unit takes no part"))
+        << f.log.joined();
+    unit.GoTo({1, 1, 0});
+    unit.SetTargetObj(lone.ref());
+    unit.CancelOrders();
+    unit.Start();
+    f.t.runSeconds(0.5);
+    EXPECT_FALSE(unit.enabled());
+}
