@@ -18,7 +18,7 @@ const std::set<std::string, std::less<>> kEntityKeys{"name",     "tag",        "
                                                      "rotation", "scale",      "template", "components", "children",
                                                      "keepOnLoad"};
 
-// Finds the entity spec at `path` within a template root or the scene's roots.
+// Finds the entity node at `path` within a template root or the scene's roots.
 const EntitySpec* findSpec(std::string_view path, const EntitySpec* scope, const std::vector<EntitySpec>* roots) {
     if (scope && (path.empty() || path == ".")) return scope;
     const std::vector<EntitySpec>* level = scope ? &scope->children : roots;
@@ -57,9 +57,9 @@ private:
 // document's own scope (nullptr for a scene's roots).
 using ScopeStack = std::vector<const EntitySpec*>;
 
-bool enterScope(ScopeStack& scopes, const EntitySpec& spec) {
-    if (!spec.scopeRoot || scopes.back() == &spec) return false;
-    scopes.push_back(&spec);
+bool enterScope(ScopeStack& scopes, const EntitySpec& node) {
+    if (!node.scopeRoot || scopes.back() == &node) return false;
+    scopes.push_back(&node);
     return true;
 }
 
@@ -85,9 +85,9 @@ public:
     }
     Component* component(std::string_view path, const std::function<bool(const Component&)>& matches,
                          std::type_index type, LoadContext& ctx) override {
-        const EntitySpec* spec = findSpec(path, scope_, roots_);
-        if (!spec) ctx.fail("no entity '" + std::string(path) + "'");
-        for (const ComponentSpec& c : spec->components)
+        const EntitySpec* node = findSpec(path, scope_, roots_);
+        if (!node) ctx.fail("no entity '" + std::string(path) + "'");
+        for (const ComponentSpec& c : node->components)
             if (matches(*c.type->createComponent())) return nullptr;
         ctx.fail("entity '" + std::string(path) + "' has no " + typeNameOf(ctx.registry(), type));
     }
@@ -102,30 +102,30 @@ class Builder : public EntityResolver {
 public:
     Builder(World& world, const std::vector<EntitySpec>* roots) : world_(world), roots_(roots) {}
 
-    Entity& build(const EntitySpec& spec, Entity* parent) {
-        Entity& e = world_.buildEntity(spec.name, parent, spec.active);
-        built_[&spec] = &e;
-        e.setTag(spec.tag);
-        e.setLayer(spec.layer);
-        e.setLocalPosition(spec.position);
-        e.setLocalRotation(spec.rotation);
-        e.setLocalScale(spec.scale);
-        if (spec.keepOnLoad && !parent) world_.keepOnLoad(e);
-        for (const ComponentSpec& c : spec.components) {
+    Entity& build(const EntitySpec& node, Entity* parent) {
+        Entity& e = world_.buildEntity(node.name, parent, node.active);
+        built_[&node] = &e;
+        e.setTag(node.tag);
+        e.setLayer(node.layer);
+        e.setLocalPosition(node.position);
+        e.setLocalRotation(node.rotation);
+        e.setLocalScale(node.scale);
+        if (node.keepOnLoad && !parent) world_.keepOnLoad(e);
+        for (const ComponentSpec& c : node.components) {
             std::unique_ptr<Component> component = c.type->createComponent();
             Component& attached = world_.attach(e, std::move(component), false);
             components_.push_back({&attached, &c});
             if (!c.enabled) disabled_.push_back(&attached);
         }
-        for (const EntitySpec& child : spec.children) build(child, &e);
+        for (const EntitySpec& child : node.children) build(child, &e);
         return e;
     }
 
-    void fill(const EntitySpec& spec, ScopeStack& scopes) {
-        const bool entered = enterScope(scopes, spec);
-        Entity& e = *built_.at(&spec);
-        for (size_t i = 0; i < spec.components.size(); ++i) {
-            const ComponentSpec& c = spec.components[i];
+    void fill(const EntitySpec& node, ScopeStack& scopes) {
+        const bool entered = enterScope(scopes, node);
+        Entity& e = *built_.at(&node);
+        for (size_t i = 0; i < node.components.size(); ++i) {
+            const ComponentSpec& c = node.components[i];
             Component& component = *e.components()[i];
             for (const ComponentLayer& layer : c.layers) {
                 scope_ = scopeOf(scopes, layer);
@@ -134,7 +134,7 @@ public:
                 c.type->readFields(c.type->componentObject(&component), layer.fields, ctx);
             }
         }
-        for (const EntitySpec& child : spec.children) fill(child, scopes);
+        for (const EntitySpec& child : node.children) fill(child, scopes);
         if (entered) scopes.pop_back();
     }
 
@@ -143,14 +143,14 @@ public:
     }
 
     EntityRef entity(std::string_view path, LoadContext&) override {
-        const EntitySpec* spec = findSpec(path, scope_, roots_);
-        return spec ? built_.at(spec)->ref() : EntityRef{};
+        const EntitySpec* node = findSpec(path, scope_, roots_);
+        return node ? built_.at(node)->ref() : EntityRef{};
     }
     Component* component(std::string_view path, const std::function<bool(const Component&)>& matches,
                          std::type_index, LoadContext&) override {
-        const EntitySpec* spec = findSpec(path, scope_, roots_);
-        if (!spec) return nullptr;
-        for (const auto& c : built_.at(spec)->components())
+        const EntitySpec* node = findSpec(path, scope_, roots_);
+        if (!node) return nullptr;
+        for (const auto& c : built_.at(node)->components())
             if (matches(*c)) return c.get();
         return nullptr;
     }
@@ -164,9 +164,9 @@ private:
     std::vector<Component*> disabled_;
 };
 
-void checkTree(const EntitySpec& spec, ScopeStack& scopes, CheckingResolver& resolver, Assets& assets) {
-    const bool entered = enterScope(scopes, spec);
-    for (const ComponentSpec& c : spec.components) {
+void checkTree(const EntitySpec& node, ScopeStack& scopes, CheckingResolver& resolver, Assets& assets) {
+    const bool entered = enterScope(scopes, node);
+    for (const ComponentSpec& c : node.components) {
         std::unique_ptr<Component> probe = c.type->createComponent();
         for (const ComponentLayer& layer : c.layers) {
             resolver.setScope(scopeOf(scopes, layer));
@@ -175,7 +175,7 @@ void checkTree(const EntitySpec& spec, ScopeStack& scopes, CheckingResolver& res
             c.type->readFields(c.type->componentObject(probe.get()), layer.fields, ctx);
         }
     }
-    for (const EntitySpec& child : spec.children) checkTree(child, scopes, resolver, assets);
+    for (const EntitySpec& child : node.children) checkTree(child, scopes, resolver, assets);
     if (entered) scopes.pop_back();
 }
 
@@ -223,7 +223,7 @@ const Layers& Assets::layers() {
     return *layers_;
 }
 
-void Assets::parseComponents(const Json& j, EntitySpec& spec, LoadContext& ctx) {
+void Assets::parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx) {
     if (!j.is_object()) ctx.expected("an object of components", j);
     for (const auto& [typeName, body] : j.items()) {
         LoadContext::Scope at(ctx, typeName);
@@ -239,11 +239,11 @@ void Assets::parseComponents(const Json& j, EntitySpec& spec, LoadContext& ctx) 
             fields.erase("enabled");
         }
         ComponentSpec* target = nullptr;
-        for (ComponentSpec& existing : spec.components)
+        for (ComponentSpec& existing : node.components)
             if (existing.type == type) target = &existing;  // an override of a template's component
         if (!target) {
-            spec.components.push_back({type, true, {}});
-            target = &spec.components.back();
+            node.components.push_back({type, true, {}});
+            target = &node.components.back();
         }
         if (enabled) target->enabled = *enabled;
         target->layers.push_back({ctx.file(), ctx.path(), std::move(fields), instanceDepth_});
@@ -257,41 +257,41 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoo
             LoadContext::Scope at(ctx, key);
             ctx.fail("unknown entity key");
         }
-    EntitySpec spec;
+    EntitySpec node;
     if (j.contains("template")) {
         LoadContext::Scope at(ctx, "template");
         const Json& path = j["template"];
         if (!path.is_string()) ctx.expected("a template path", path);
         if (!exists(path.get<std::string>())) ctx.fail("missing file '" + path.get<std::string>() + "'");
         if (loading_.contains(path.get<std::string>())) ctx.fail("template includes itself");
-        spec = loadTemplate(path.get<std::string>())->root;
-        spec.scopeRoot = true;
+        node = loadTemplate(path.get<std::string>())->root;
+        node.scopeRoot = true;
     }
     // What this document writes here and below lies one instance further out.
     Restore depth(instanceDepth_);
-    if (spec.scopeRoot && !documentRoot) ++instanceDepth_;
+    if (node.scopeRoot && !documentRoot) ++instanceDepth_;
     auto read = [&](const char* key, auto& out) {
         if (!j.contains(key)) return;
         LoadContext::Scope at(ctx, key);
         FieldCodec<std::decay_t<decltype(out)>>::read(out, j[key], ctx);
     };
-    read("name", spec.name);
-    read("tag", spec.tag);
-    read("active", spec.active);
-    read("keepOnLoad", spec.keepOnLoad);
-    read("position", spec.position);
-    read("rotation", spec.rotation);
-    read("scale", spec.scale);
+    read("name", node.name);
+    read("tag", node.tag);
+    read("active", node.active);
+    read("keepOnLoad", node.keepOnLoad);
+    read("position", node.position);
+    read("rotation", node.rotation);
+    read("scale", node.scale);
     if (j.contains("layer")) {
         LoadContext::Scope at(ctx, "layer");
         const Json& layer = j["layer"];
         int index = layer.is_string() ? layers().index(layer.get<std::string>()) : -1;
         if (index < 0) ctx.expected("a layer name of layers.json", layer);
-        spec.layer = index;
+        node.layer = index;
     }
     if (j.contains("components")) {
         LoadContext::Scope at(ctx, "components");
-        parseComponents(j["components"], spec, ctx);
+        parseComponents(j["components"], node, ctx);
     }
     if (j.contains("children")) {
         LoadContext::Scope at(ctx, "children");
@@ -299,10 +299,10 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoo
         if (!children.is_array()) ctx.expected("an array of entities", children);
         for (size_t i = 0; i < children.size(); ++i) {
             LoadContext::Scope item(ctx, i);
-            spec.children.push_back(parseEntity(children[i], ctx));
+            node.children.push_back(parseEntity(children[i], ctx));
         }
     }
-    return spec;
+    return node;
 }
 
 void Assets::validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string&) {
@@ -404,9 +404,9 @@ Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, fl
 void instantiateScene(World& world, const SceneSpec& scene) {
     Builder builder(world, &scene.roots);
     std::vector<Entity*> roots;
-    for (const EntitySpec& spec : scene.roots) roots.push_back(&builder.build(spec, nullptr));
+    for (const EntitySpec& node : scene.roots) roots.push_back(&builder.build(node, nullptr));
     ScopeStack scopes{nullptr};
-    for (const EntitySpec& spec : scene.roots) builder.fill(spec, scopes);
+    for (const EntitySpec& node : scene.roots) builder.fill(node, scopes);
     builder.applyEnabledFlags();
     for (Entity* root : roots) world.activateNew(*root);
 }

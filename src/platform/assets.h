@@ -95,7 +95,7 @@ public:
 private:
     // `documentRoot`: the root of a template file, whose own scope it is.
     EntitySpec parseEntity(const Json& j, LoadContext& ctx, bool documentRoot = false);
-    void parseComponents(const Json& j, EntitySpec& spec, LoadContext& ctx);
+    void parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx);
     void validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string& file);
 
     std::string root_;

@@ -247,15 +247,15 @@ struct FieldEntry {
     FieldEntry() = default;
     template <typename C, typename V>
         requires std::is_base_of_v<C, T>
-    FieldEntry(FieldSpec<C, V> spec)  // NOLINT: tables list specs directly
-        : name(std::move(spec.name)) {
-        read = [m = spec.member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(obj.*m, j, ctx); };
+    FieldEntry(FieldSpec<C, V> declared)  // NOLINT: tables list their entries directly
+        : name(std::move(declared.name)) {
+        read = [m = declared.member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(obj.*m, j, ctx); };
     }
     template <typename C, typename R, typename... A>
         requires std::is_base_of_v<C, T>
-    FieldEntry(OpSpec<C, R, A...> spec)  // NOLINT
-        : name(std::move(spec.name)), isOperation(true) {
-        auto fn = spec.fn;
+    FieldEntry(OpSpec<C, R, A...> declared)  // NOLINT
+        : name(std::move(declared.name)), isOperation(true) {
+        auto fn = declared.fn;
         if constexpr (sizeof...(A) == 0) {
             invoke = [fn](T& obj, const OpArg&) { (obj.*fn)(); };
         } else {
