@@ -27,6 +27,7 @@ public:
     // Full again, shown on the bar (the respawn's call).
     void ResetHealth();
     float GetCurrentHealth() const { return _currentHeatlh; }
+    float GetMaxHealth() const { return _maxHealth; }
     void InitHealth(float maxHealth);
     void RegenerateHealth(float amount);
     void playDeathAnimation();

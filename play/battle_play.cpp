@@ -1,0 +1,56 @@
+#include "play/battle_play.h"
+
+#include <utility>
+
+#include "platform/entity.h"
+#include "platform/input_script.h"
+#include "platform/load_context.h"
+#include "platform/presentation.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace play {
+
+namespace {
+
+// The end panel waits inactive until the battle is decided, so the active-only
+// look-ups of the world cannot find it.
+game::EndGame* findEndPanel(engine::World& world) {
+    for (engine::Entity* e : world.allEntities())
+        if (auto* end = e->getComponent<game::EndGame>()) return end;
+    return nullptr;
+}
+
+}  // namespace
+
+Battle::Battle(engine::World& world, BattleSetup setup) : world_(world), setup_(std::move(setup)) {
+    // Taps still due from the battle before must not land in this one.
+    engine::Presentation::of(world_).playScript(engine::InputScript{});
+    world_.random().reseed(setup_.seed);
+    world_.scenes().loadNow(setup_.scene);
+    game::EndGame* end = findEndPanel(world_);
+    if (!end) throw engine::LoadError("the scene '" + setup_.scene + "' has no end panel");
+    end_ = engine::refTo(end);
+    startReal_ = world_.clock().realTime();
+    startGame_ = world_.clock().gameClock();
+    startFrame_ = world_.clock().frameCount();
+}
+
+bool Battle::over() const {
+    const game::EndGame* end = end_.get();
+    return !end || end->outcome() != game::MatchOutcome::None ||
+           world_.clock().realTime() - startReal_ >= setup_.giveUpAfter;
+}
+
+void Battle::playFrame() {
+    if (setup_.player == Player::Pickups) player_.play(world_);
+    world_.runFrame(kFrame);
+}
+
+BattleResult Battle::result() const {
+    const game::EndGame* end = end_.get();
+    return {end ? end->outcome() : game::MatchOutcome::None, world_.clock().realTime() - startReal_,
+            world_.clock().gameClock() - startGame_, world_.clock().frameCount() - startFrame_};
+}
+
+}  // namespace play

@@ -1,0 +1,56 @@
+#include "play/pickup_player.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "battle/battle_manager.h"
+#include "platform/entity.h"
+#include "platform/input_script.h"
+#include "platform/presentation.h"
+#include "platform/world.h"
+
+namespace play {
+
+namespace {
+
+constexpr double kOrderEvery = 1.5;   // seconds between two orders
+constexpr uint64_t kTapToOrder = 25;  // frames: a single tap is reported 0.3 s after it
+
+engine::Vec2 at(const engine::Entity& e) { return {e.position().x, e.position().y}; }
+
+std::string tap(uint64_t frame, engine::Vec2 p) {
+    return fmt::format(R"({{"frame": {}, "pointer": "tap", "world": [{}, {}]}})", frame, p.x, p.y) + "\n";
+}
+
+engine::Entity* nearestPickup(engine::World& world, engine::Vec2 from) {
+    engine::Entity* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Entity* e : world.findAllWithTag("Hill"))
+        if (float d = (at(*e) - from).sqrMagnitude(); d < bestDistance) {
+            bestDistance = d;
+            best = e;
+        }
+    return best;
+}
+
+}  // namespace
+
+void PickupPlayer::play(engine::World& world) {
+    if (world.clock().realTime() < nextOrder_) return;
+    nextOrder_ = world.clock().realTime() + kOrderEvery;
+    game::BattleManager* manager = game::BattleManager::Instance();
+    if (!manager || manager->getHeroes().empty()) return;
+    const auto& heroes = manager->getHeroes();
+    engine::Entity* hero = heroes[turn_++ % heroes.size()].get();
+    if (!hero || !hero->activeInHierarchy()) return;
+    engine::Entity* pickup = nearestPickup(world, at(*hero));
+    if (!pickup) return;
+    uint64_t frame = world.clock().frameCount() + 1;
+    std::string script = tap(frame, at(*hero)) + tap(frame + kTapToOrder, at(*pickup));
+    engine::Presentation::of(world).playScript(engine::InputScript::parse(script, "pickup-player"));
+}
+
+}  // namespace play

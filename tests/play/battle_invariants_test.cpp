@@ -1,0 +1,84 @@
+// The rules checked after every frame of a battle, each broken on purpose in
+// a real Level1 battle under way: the check names the rule, the entity and
+// the frame, and nothing else.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "battle/battle_manager.h"
+#include "battle/control_points_manager.h"
+#include "objectives/sugar_manager.h"
+#include "platform/entity.h"
+#include "play/battle_invariants.h"
+#include "play/battle_play.h"
+#include "support/battle_world.h"
+#include "units/health.h"
+
+using namespace engine;
+using play::Rule;
+
+namespace {
+
+constexpr uint64_t kIntoTheBattle = 300;  // frames: past the start countdown, units on the move
+
+Entity& firstHero() { return *game::BattleManager::Instance()->getHeroes().front().get(); }
+Entity& named(World& world, const char* name) { return *world.findByName(name); }
+
+struct Fault {
+    const char* what;
+    std::function<void(World&)> inject;
+    Rule rule;
+    std::function<std::string(World&)> culprit;  // the entity the check must name
+};
+
+std::string heroName(World&) { return firstHero().name(); }
+auto entityNamed(const char* name) {
+    return [name](World&) { return std::string(name); };
+}
+
+const Fault kFaults[] = {
+    {"health above the maximum",
+     [](World&) { firstHero().getComponentInChildren<game::Health>()->TakeDamage(-50); }, Rule::HealthAboveMaximum,
+     heroName},
+    {"an active unit moved off the field", [](World& w) { named(w, "Enemy101").setPosition({0, 6, 0}); },
+     Rule::UnitOffField, entityNamed("Enemy101")},
+    {"a NaN position", [](World& w) { named(w, "ScoreTarget").setPosition({std::nanf(""), 0, 0}); },
+     Rule::PositionNotFinite, entityNamed("ScoreTarget")},
+    {"an infinite position of a unit",
+     [](World&) { firstHero().setPosition({0, std::numeric_limits<float>::infinity(), 0}); },
+     Rule::PositionNotFinite, heroName},
+    {"command points above a pool that shrank",
+     [](World& w) { w.findComponent<game::ControlPointsManager>()->TeamControlPointsPool = 0.5f; },
+     Rule::CommandPointsOutOfPool, entityNamed("ControlPointsManager")},
+    {"the score moved without a pickup", [](World& w) { w.findComponent<game::SugarManager>()->score(7); },
+     Rule::ScoreWithoutPickup, entityNamed("SugarManager")},
+    {"the score set by hand", [](World& w) { w.findComponent<game::SugarManager>()->windMill -= 20; },
+     Rule::ScoreWithoutPickup, entityNamed("SugarManager")},
+};
+
+TEST(BattleInvariants, EachBrokenRuleIsNamedWithItsEntityAndFrame) {
+    testing_support::BattleWorld t;
+    World& world = *t.world;
+    for (const Fault& fault : kFaults) {
+        SCOPED_TRACE(fault.what);
+        play::Battle battle(world, {.seed = 5});
+        play::BattleInvariants invariants(world);
+        for (uint64_t frame = 0; frame < kIntoTheBattle; ++frame) {
+            battle.playFrame();
+            auto broken = invariants.check();
+            ASSERT_TRUE(broken.empty()) << broken.front().describe();
+        }
+        fault.inject(world);
+        auto broken = invariants.check();
+        ASSERT_FALSE(broken.empty());
+        for (const play::Violation& v : broken) {
+            EXPECT_EQ(v.rule, fault.rule) << v.describe();
+            EXPECT_EQ(v.entity, fault.culprit(world)) << v.describe();
+            EXPECT_EQ(v.frame, kIntoTheBattle);
+        }
+    }
+}
+
+}  // namespace
