@@ -3,6 +3,7 @@
 // the frame, and nothing else.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>

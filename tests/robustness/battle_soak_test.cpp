@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kBattles = 4;
+constexpr int kBattles = 6;
 constexpr uint32_t kFirstSeed = 21;
 
 TEST(BattleSoak, MixedBattlesInOneWorldKeepEveryRuleToTheirEnd) {
