@@ -89,7 +89,7 @@ void BattleInvariants::checkUnits(std::vector<Violation>& found) const {
     for (const game::HeroUnit* unit : world_.findComponents<game::HeroUnit>()) {
         const engine::Entity& e = unit->entity();
         if (const auto* health = e.getComponentInChildren<game::Health>();
-            health && health->GetCurrentHealth() > health->GetMaxHealth())
+            health && !(health->GetCurrentHealth() <= health->GetMaxHealth()))  // NaN too
             add(found, e.name(), Rule::HealthAboveMaximum,
                 fmt::format("{} > {}", health->GetCurrentHealth(), health->GetMaxHealth()));
         engine::Vec3 at = e.position();
@@ -125,7 +125,7 @@ void BattleInvariants::checkScore(std::vector<Violation>& found) {
     float byPickups = 0;
     for (const Pickup& p : untaken_) byPickups += scoredBy(p.entity, p.value);
     float moved = manager->windMill - score_;
-    if (std::abs(moved - byPickups) > kScoreSlack)
+    if (!(std::abs(moved - byPickups) <= kScoreSlack))  // NaN too
         add(found, manager->entity().name(), Rule::ScoreWithoutPickup,
             fmt::format("moved by {}, the pickups taken account for {}", moved, byPickups));
 }

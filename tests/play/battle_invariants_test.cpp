@@ -57,6 +57,8 @@ const Fault kFaults[] = {
      Rule::ScoreWithoutPickup, entityNamed("SugarManager")},
     {"the score set by hand", [](World& w) { w.findComponent<game::SugarManager>()->windMill -= 20; },
      Rule::ScoreWithoutPickup, entityNamed("SugarManager")},
+    {"a NaN score", [](World& w) { w.findComponent<game::SugarManager>()->windMill = std::nanf(""); },
+     Rule::ScoreWithoutPickup, entityNamed("SugarManager")},
 };
 
 TEST(BattleInvariants, EachBrokenRuleIsNamedWithItsEntityAndFrame) {
