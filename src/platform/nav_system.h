@@ -3,7 +3,9 @@
 // NavField. In each physics step, before the simulation: the mesh is
 // rebuilt if the field or its obstacles changed, every agent takes its new
 // destination and settings, the crowd moves, and the agents place their units
-// and turn their rotators.
+// and turn their rotators. Agents steer round each other (velocity sampling)
+// only while they walk a path with another agent within 12 radii.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
