@@ -3,7 +3,7 @@
 // its entity in the x-y plane, minus every collider on the layer "Obstacle".
 // The navigation mesh keeps `agentRadius` away from the edges and the
 // obstacles, and is rebuilt within a frame when an obstacle is switched on
-// or off, moved or reshaped. A rebuild costs milliseconds (about 9 for an
+// or off, moved or reshaped. A rebuild costs milliseconds (about 5 for an
 // 8 x 12 field on the benchmark machine), so obstacles that move all the
 // time do not belong on the layer. One per scene; the last one enabled counts.
 //

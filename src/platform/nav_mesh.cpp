@@ -17,7 +17,6 @@ constexpr unsigned short kWalkableFlag = 1;  // the crowd's default filter walks
 constexpr float kContourError = 1.3f;        // [cells]
 constexpr float kMaxEdgeLength = 2.0f;       // [world units]
 constexpr int kMinRegionArea = 4 * 4;        // walkable islands smaller than this go [cells]
-constexpr int kMergeRegionArea = 20 * 20;    // [cells]
 
 template <typename T>
 using RecastPtr = std::unique_ptr<T, void (*)(T*)>;
@@ -76,8 +75,10 @@ bool NavMesh::rebuild(const std::vector<std::vector<Vec2>>& obstacles) {
     // shave up to a cell off an obstacle's corner.
     int erosion = static_cast<int>(std::ceil(shape_.agentRadius / cs)) + 1;
     if (!rcErodeWalkableArea(&ctx, erosion, *open)) return false;
-    if (!rcBuildDistanceField(&ctx, *open)) return false;
-    if (!rcBuildRegions(&ctx, *open, 0, kMinRegionArea, kMergeRegionArea)) return false;
+    // Layer partitioning needs no distance field and costs about a third of
+    // the watershed's; the walkable outline is the same, only the polygons
+    // inside it are cut otherwise.
+    if (!rcBuildLayerRegions(&ctx, *open, 0, kMinRegionArea)) return false;
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet(), rcFreeContourSet);
     if (!rcBuildContours(&ctx, *open, kContourError, static_cast<int>(kMaxEdgeLength / cs), *contours)) return false;

@@ -37,7 +37,18 @@ float turnBetween(float from, float to) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
-dtCrowdAgentParams crowdParams(const PathAgent& agent) {
+// Velocity sampling (obstacle avoidance) is most of the crowd's cost, and it
+// only matters near other agents. Without a neighbour in the query range the
+// best sample is the desired velocity, to the sampling's resolution (the
+// walls count only for a velocity heading into one, and the path keeps clear
+// of them). An agent that stands has a desired speed of zero, so every sample
+// is zero. The neighbours are those the crowd found in its last update.
+bool needsAvoidance(const dtCrowdAgent& a) {
+    bool followsPath = a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    return followsPath && a.nneis > 0;
+}
+
+dtCrowdAgentParams crowdParams(const PathAgent& agent, bool avoid) {
     float speed = agent.rotateOnly ? 0.0f : agent.maxSpeed;
     dtCrowdAgentParams p{};
     p.radius = agent.radius;
@@ -48,8 +59,7 @@ dtCrowdAgentParams crowdParams(const PathAgent& agent) {
     p.pathOptimizationRange = agent.radius * 30.0f;
     p.separationWeight = 2.0f;
     // Velocity sampling needs a speed to sample up to.
-    p.updateFlags = speed > 0 ? kWalkingFlags | DT_CROWD_OBSTACLE_AVOIDANCE : kWalkingFlags;
-    p.obstacleAvoidanceType = 3;  // the finest of the crowd's default settings
+    p.updateFlags = avoid && speed > 0 ? kWalkingFlags | DT_CROWD_OBSTACLE_AVOIDANCE : kWalkingFlags;
     return p;
 }
 }  // namespace
@@ -102,7 +112,7 @@ void NavigationSystem::joinCrowd(PathAgent& agent) {
     if (!meshReady_ || agent.crowdIndex_ >= 0) return;
     float at[3];
     toRecast(agent.entity().position().xy(), at);
-    dtCrowdAgentParams params = crowdParams(agent);
+    dtCrowdAgentParams params = crowdParams(agent, false);
     int index = crowd_->addAgent(at, &params);
     if (index < 0) {  // full: a bigger crowd takes everyone, this agent too
         resetCrowd(std::max(kMinCapacity, capacity_ * 2));
@@ -124,14 +134,37 @@ void NavigationSystem::resetCrowd(int capacity) {
 
 // ---------------------------------------------------------------- the mesh
 
+bool NavigationSystem::refreshObstacles() {
+    auto* physics = world_.system<PhysicsSystem>();
+    int layer = world_.assets().layers().index("Obstacle");
+    size_t count = 0;
+    bool changed = false;
+    if (physics && layer >= 0)
+        for (const Collider* c : physics->colliders())
+            if (c->entity().layer() == layer && !c->isTrigger()) changed |= refreshObstacle(count++, *c);
+    if (count != obstacles_.size()) {
+        obstacles_.resize(count);
+        changed = true;
+    }
+    return changed;
+}
+
+bool NavigationSystem::refreshObstacle(size_t index, const Collider& collider) {
+    if (index == obstacles_.size()) obstacles_.emplace_back();
+    Obstacle& known = obstacles_[index];
+    uint64_t version = collider.entity().transformVersion();
+    ColliderShape shape = collider.localShape();
+    if (known.serial == collider.serial() && known.transformVersion == version && known.shape == shape) return false;
+    // Moved or replaced, perhaps to the same place.
+    std::vector<Vec2> outline = collider.worldShape().outline(kOutlineSegments);
+    bool changed = outline != known.outline;
+    known = {collider.serial(), version, std::move(shape), std::move(outline)};
+    return changed;
+}
+
 std::vector<std::vector<Vec2>> NavigationSystem::obstacleOutlines() const {
     std::vector<std::vector<Vec2>> outlines;
-    auto* physics = world_.system<PhysicsSystem>();
-    int obstacle = world_.assets().layers().index("Obstacle");
-    if (!physics || obstacle < 0) return outlines;
-    for (const Collider* c : physics->colliders())
-        if (c->entity().layer() == obstacle && !c->isTrigger())
-            outlines.push_back(c->worldShape().outline(kOutlineSegments));
+    for (const Obstacle& o : obstacles_) outlines.push_back(o.outline);
     return outlines;
 }
 
@@ -140,20 +173,17 @@ void NavigationSystem::updateMesh() {
         for (PathAgent* a : agents_) leaveCrowd(*a);
         mesh_.reset();
         meshReady_ = false;
-        builtObstacles_.clear();
         return;
     }
     NavFieldShape shape = field_->shape();
-    std::vector<std::vector<Vec2>> obstacles = obstacleOutlines();
     bool fresh = !mesh_ || !(mesh_->shape() == shape);
-    if (!fresh && meshReady_ && obstacles == builtObstacles_) return;
+    if (!refreshObstacles() && !fresh) return;
     if (fresh) {
         for (PathAgent* a : agents_) leaveCrowd(*a);
         mesh_ = std::make_unique<NavMesh>(shape);
         capacity_ = 0;
     }
-    meshReady_ = mesh_->rebuild(obstacles);
-    builtObstacles_ = std::move(obstacles);
+    meshReady_ = mesh_->rebuild(obstacleOutlines());
     if (!meshReady_) {
         for (PathAgent* a : agents_) leaveCrowd(*a);
         return;
@@ -193,20 +223,18 @@ void NavigationSystem::steer(PathAgent& agent) {
     }
     joinCrowd(agent);
     if (agent.crowdIndex_ < 0 || agent.offMesh_) return;
-    dtCrowdAgentParams params = crowdParams(agent);
-    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
     if (Entity* target = agent.followTarget.get(); target && target->activeInHierarchy())
         agent.setDestination(target->position());
-    if (agent.isStopped) {
-        if (agent.requested_) {
-            const float still[3] = {0, 0, 0};
-            crowd_->requestMoveVelocity(agent.crowdIndex_, still);
-            agent.requested_.reset();
-            agent.path_ = PathAgent::PathState::NotPlanned;
-        }
-        return;
+    if (!agent.isStopped) {
+        if (agent.requested_ != agent.destination_.xy()) requestPath(agent);
+    } else if (agent.requested_) {
+        const float still[3] = {0, 0, 0};
+        crowd_->requestMoveVelocity(agent.crowdIndex_, still);
+        agent.requested_.reset();
+        agent.path_ = PathAgent::PathState::NotPlanned;
     }
-    if (agent.requested_ != agent.destination_.xy()) requestPath(agent);
+    dtCrowdAgentParams params = crowdParams(agent, needsAvoidance(*crowd_->getAgent(agent.crowdIndex_)));
+    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
 void NavigationSystem::requestPath(PathAgent& agent) {

@@ -3,11 +3,14 @@
 // NavField. In each physics step, before the simulation: the mesh is
 // rebuilt if the field or its obstacles changed, every agent takes its new
 // destination and settings, the crowd moves, and the agents place their units
-// and turn their rotators.
+// and turn their rotators. Agents steer round each other (velocity sampling)
+// only while they walk a path with another agent within 12 radii.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/collider_shape.h"
 #include "platform/engine_system.h"
 #include "platform/math.h"
 
@@ -15,6 +18,7 @@ class dtCrowd;
 
 namespace engine {
 
+class Collider;
 class NavField;
 class NavMesh;
 class PathAgent;
@@ -38,7 +42,21 @@ public:
     void detach(PathAgent& agent);
 
 private:
+    // An obstacle as the mesh was last built with it. A collider's serial is
+    // never reused and its entity's transform version counts every move of it
+    // or of an ancestor, so an obstacle that did not change is told without
+    // working out its outline.
+    struct Obstacle {
+        uint64_t serial = 0;
+        uint64_t transformVersion = 0;
+        ColliderShape shape;        // in its entity's space
+        std::vector<Vec2> outline;  // in the world's
+    };
+
     void updateMesh();
+    // Takes in the obstacles' present state; true when an outline changed.
+    bool refreshObstacles();
+    bool refreshObstacle(size_t index, const Collider& collider);
     std::vector<std::vector<Vec2>> obstacleOutlines() const;
     void resetCrowd(int capacity);
     void leaveCrowd(PathAgent& agent);
@@ -52,7 +70,7 @@ private:
     NavField* field_ = nullptr;
     std::unique_ptr<NavMesh> mesh_;
     bool meshReady_ = false;
-    std::vector<std::vector<Vec2>> builtObstacles_;
+    std::vector<Obstacle> obstacles_;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
     int capacity_ = 0;
     std::vector<PathAgent*> agents_;  // in the order they were enabled

@@ -98,11 +98,44 @@ TEST_F(PathAgentFixture, ADeactivatedObstacleOpensItsWayWithinAFrame) {
     EXPECT_LT(agent.entity().position().y, 0);
 
     gate.setActive(false);
-    t.run(1);
+    testing_support::steps(t, 1);  // a 1/60 s frame may hold no physics step
     EXPECT_FALSE(agent.reachedDestination()) << "the open way is planned at once";
     walk(agent, 8);
     ASSERT_TRUE(agent.reachedDestination());
     EXPECT_NEAR(agent.entity().position().y, 2, agent.endReachedDistance);
+}
+
+// Every change of an obstacle reaches the mesh: its entity or a parent
+// moved, its collider reshaped or turned into a trigger area.
+TEST(PathAgent, AnObstacleMovedOrReshapedOpensItsWayWithinAFrame) {
+    struct Case {
+        const char* name;
+        void (*open)(Entity& gate, Entity& holder);
+    };
+    const Case cases[] = {
+        {"moved", [](Entity& gate, Entity&) { gate.setPosition({3, 3, 0}); }},
+        {"parent moved", [](Entity&, Entity& holder) { holder.setPosition({0, 3, 0}); }},
+        {"shrunk", [](Entity& gate, Entity&) { gate.getComponent<BoxCollider2D>()->setSize({0.2f, 0.2f}); }},
+        {"made a trigger", [](Entity& gate, Entity&) { gate.getComponent<BoxCollider2D>()->setTrigger(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalledField scene;
+        Entity& holder = scene.world.createEntity("Holder");
+        Entity& gate = scene.obstacle("Gate", {3, 0}, {2, 0.4f});  // closes the way round the wall
+        gate.setParent(&holder);
+        PathAgent& agent = scene.unit("Walker", {0, -2});
+        agent.setDestination({0, 2, 0});
+        scene.walk(agent, 6);
+        ASSERT_TRUE(agent.reachedDestination());
+        ASSERT_LT(agent.entity().position().y, 0);
+
+        c.open(gate, holder);
+        testing_support::steps(scene.t, 1);
+        EXPECT_FALSE(agent.reachedDestination()) << "the open way is planned at once";
+        scene.walk(agent, 8);
+        EXPECT_NEAR(agent.entity().position().y, 2, agent.endReachedDistance);
+    }
 }
 
 TEST_F(PathAgentFixture, ADestinationOffTheFieldEndsAtItsEdge) {
@@ -260,6 +293,22 @@ TEST_F(PathAgentFixture, AgentsKeepApartFromEachOther) {
             Vec2 gap = agents[i]->entity().position().xy() - agents[j]->entity().position().xy();
             EXPECT_GT(gap.magnitude(), 0.3f) << i << " and " << j;
         }
+}
+
+TEST_F(PathAgentFixture, AgentsWalkingHeadOnPassEachOther) {
+    PathAgent& west = unit("West", {-3, -2});
+    PathAgent& east = unit("East", {3, -2});
+    west.setDestination({3, -2, 0});
+    east.setDestination({-3, -2, 0});
+    float closest = 10;
+    double start = world.clock().realTime();
+    while (!(west.reachedDestination() && east.reachedDestination()) && world.clock().realTime() - start < 8) {
+        t.run(1);
+        closest = std::min(closest, (west.entity().position().xy() - east.entity().position().xy()).magnitude());
+    }
+    EXPECT_TRUE(west.reachedDestination());
+    EXPECT_TRUE(east.reachedDestination());
+    EXPECT_GT(closest, west.radius + east.radius - 0.02f) << "they stepped aside instead of pushing";
 }
 
 TEST(PathAgent, SameWalkEveryRunUnderAFixedFrameTime) {
