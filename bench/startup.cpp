@@ -6,6 +6,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +171,7 @@ constexpr uint32_t kSeed = 11;
 
 struct ChildRun {
     double seconds = 0;     // from the spawn to the child's end
+    double fileSeconds = 0; // from the spawn to the watched file's writing, when one is watched
     double peakRssMb = 0;   // the child's peak resident memory
     int status = -1;
 };
@@ -179,8 +181,24 @@ std::string scratchPath(const std::string& what) {
         .string();
 }
 
-// Runs the game binary with `flags`, headless, on a store of its own.
-ChildRun runGame(std::vector<std::string> flags) {
+// Waits until the file `name` of the folder that `watch` (an inotify
+// descriptor) watches is closed after writing.
+void awaitWrite(int watch, const std::string& name) {
+    alignas(inotify_event) char buffer[4096];
+    while (true) {
+        ssize_t n = read(watch, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (char* at = buffer; at < buffer + n;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            if (event->len && name == event->name) return;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+}
+
+// Runs the game binary with `flags`, headless, on a store of its own;
+// `watched`: a file whose writing is timed too.
+ChildRun runGame(std::vector<std::string> flags, const std::string& watched = {}) {
     std::string prefs = scratchPath("prefs.json");
     std::vector<std::string> args{ST_BINARY, "--headless", "--prefs", prefs};
     args.insert(args.end(), flags.begin(), flags.end());
@@ -192,11 +210,22 @@ ChildRun runGame(std::vector<std::string> flags) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 
     ChildRun run;
+    int watch = -1;
+    if (!watched.empty()) {
+        watch = inotify_init1(IN_CLOEXEC);
+        inotify_add_watch(watch, std::filesystem::path(watched).parent_path().c_str(), IN_CLOSE_WRITE);
+    }
     pid_t pid = 0;
     Clock::time_point start = Clock::now();
     if (posix_spawn(&pid, ST_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
+        if (watch >= 0) close(watch);
         return run;
+    }
+    if (watch >= 0) {
+        awaitWrite(watch, std::filesystem::path(watched).filename().string());
+        run.fileSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        close(watch);
     }
     int status = 0;
     rusage usage{};
@@ -210,15 +239,19 @@ ChildRun runGame(std::vector<std::string> flags) {
     return run;
 }
 
-void timeChild(benchmark::State& state, const std::vector<std::string>& flags) {
+// Times the runs to their end, or to the writing of `watched`.
+void timeChild(benchmark::State& state, const std::vector<std::string>& flags, const std::string& watched = {}) {
+    double toExit = 0;
     for (auto _ : state) {
-        ChildRun run = runGame(flags);
+        ChildRun run = runGame(flags, watched);
         if (run.status != 0) {
             state.SkipWithError("the game did not end normally");
             break;
         }
-        state.SetIterationTime(run.seconds);
+        state.SetIterationTime(watched.empty() ? run.seconds : run.fileSeconds);
+        toExit += run.seconds;
     }
+    state.counters["to_exit_ms"] = Counter(toExit * 1000, Counter::kAvgIterations);
 }
 
 // The bare cost of starting the process: loading its libraries, parsing the flags.
@@ -227,11 +260,12 @@ void processStart(benchmark::State& state) { timeChild(state, {"--version"}); }
 // Level1 loaded and its first frame run, with nothing drawn (how a headless run starts).
 void firstFrameUndrawn(benchmark::State& state) { timeChild(state, {"--scene", "Level1", "--frames", "1"}); }
 
-// Level1's first frame drawn and read back as a picture, then the process ends:
-// an upper bound of the time until a window would show the first frame.
+// Until Level1's first frame is drawn and written as a picture (the moment
+// the file is closed, seen through inotify): the time a window would take
+// to show it, plus the picture's encoding.
 void firstFrameDrawn(benchmark::State& state) {
     std::string shot = scratchPath("first.png");
-    timeChild(state, {"--scene", "Level1", "--frames", "1", "--screenshot", shot, "--at-frame", "1"});
+    timeChild(state, {"--scene", "Level1", "--frames", "1", "--screenshot", shot, "--at-frame", "1"}, shot);
     std::error_code ec;
     std::filesystem::remove(shot, ec);
 }
@@ -349,7 +383,7 @@ std::vector<bench::Figure> tabulate(const bench::Results& results) {
     figures.push_back({"process start to exit, --version (ms)", ms("processStart"), "ms", "-", true});
     figures.push_back({"process start to exit after Level1's first frame, undrawn (ms)", ms("firstFrameUndrawn"), "ms",
                        "< 200 ms", ms("firstFrameUndrawn") < 200});
-    figures.push_back({"process start to exit after Level1's first frame drawn and saved (ms)", ms("firstFrameDrawn"),
+    figures.push_back({"process start to Level1's first frame drawn and written as a PNG (ms)", ms("firstFrameDrawn"),
                        "ms", "< 200 ms", ms("firstFrameDrawn") < 200});
     for (const auto& [full, result] : results) {
         for (const char* kind : {"sceneLoadCold/", "sceneReload/"})
