@@ -111,13 +111,13 @@ std::vector<std::string> describe(void* address) {
 }
 
 // Prints the noted stacks, most frequent first: the first few calls of the
-// game and engine code above the allocation.
+// game and engine code above the allocation, per frame (or per spawn).
 void printSites(int frames) {
     std::vector<const Site*> sites;
     for (const Site& s : g_sites)
         if (s.count) sites.push_back(&s);
     std::sort(sites.begin(), sites.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
-    std::printf("\nallocations per frame, bytes per frame, where\n");
+    std::printf("\nallocations, bytes (per frame or spawn), where\n");
     for (const Site* s : sites) {
         std::string where;
         int shown = 0;
@@ -125,7 +125,9 @@ void printSites(int frames) {
             for (const std::string& call : describe(s->frames[i])) {
                 if (call.find("std::") != std::string::npos || call.starts_with("__gnu_cxx") || call.starts_with("_Z"))
                     continue;
-                if (call.find("battleAllocations") != std::string::npos || shown == 4) break;
+                if (call.find("battleAllocations") != std::string::npos || call.find("projectileSpawn") != std::string::npos ||
+                    shown == 4)
+                    break;
                 where += (shown++ ? " <- " : "") + call;
             }
         std::printf("%6.2f %7.0f  %s\n", double(s->count) / frames, double(s->bytes) / frames, where.c_str());
@@ -358,6 +360,30 @@ void battleAllocations(benchmark::State& state) {
     }
 }
 
+// What one spawn of a hero's shot costs the heap, in a running Level1
+// battle: creating it from its template, and destroying it at the end of a frame.
+void projectileSpawn(benchmark::State& state) {
+    bench::GameWorld game;
+    engine::World& world = *game.world;
+    world.random().reseed(kSeed);
+    world.scenes().loadNow("Level1");
+    while (world.clock().realTime() < 5) world.runFrame(kFrame);
+    std::shared_ptr<const engine::EntityTemplate> shot = game.assets.loadTemplate("templates/units/heroes/HeroShot.json");
+    uint64_t spawnAllocations = 0, spawns = 0;
+    for (auto _ : state) {
+        g_allocations = 0;
+        g_counting = true;
+        engine::Entity& e = engine::instantiate(world, *shot, {0, 0, 0}, 0);
+        g_counting = false;
+        spawnAllocations += g_allocations;
+        ++spawns;
+        world.destroy(e);
+        world.runFrame(kFrame);
+    }
+    state.counters["allocs_per_spawn"] = static_cast<double>(spawnAllocations) / static_cast<double>(spawns);
+    if (g_tracing) printSites(static_cast<int>(spawns));
+}
+
 void registerAll() {
     benchmark::RegisterBenchmark("processStart", processStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RegisterBenchmark("firstFrameUndrawn", firstFrameUndrawn)
@@ -372,6 +398,7 @@ void registerAll() {
         benchmark::RegisterBenchmark(("sceneReload/" + name).c_str(), [what](benchmark::State& s) { sceneLoad(s, what, false); })
             ->Unit(benchmark::kMillisecond)->Iterations(20);
     }
+    benchmark::RegisterBenchmark("projectileSpawn", projectileSpawn)->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("battleAllocations", battleAllocations)
         ->ArgNames({"after_s", "frames", "drawn"})
         ->Args({20, 600, 0})->Args({60, 600, 0})->Args({20, 600, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -409,6 +436,10 @@ std::vector<bench::Figure> tabulate(const bench::Results& results) {
                                allocs,
                                fmt::format("({:.0f} bytes)", bytes), "0 (pools)", allocs == 0});
         }
+    const bench::Result& spawn = bench::find(results, "projectileSpawn");
+    if (spawn.counters.contains("allocs_per_spawn"))
+        figures.push_back({"heap allocations of one shot made from its template", spawn.counters.at("allocs_per_spawn"), "",
+                           "- (spawning)", true});
     return figures;
 }
 
