@@ -122,9 +122,10 @@ bool SpaceCalTool::AreObjectsViewableAndWhithinRange(const engine::Entity& obj1,
 
 float SpaceCalTool::DistanceToOwnColliders(Vec2 point, const engine::Entity& target) {
     float nearest = std::numeric_limits<float>::infinity();
-    for (const engine::Collider* collider : target.getComponents<engine::Collider>())
-        if (collider->isActiveAndEnabled() && !collider->isTrigger())
-            nearest = std::min(nearest, distanceToShape(point, collider->worldShape()));
+    target.forEachComponent<engine::Collider>([&](const engine::Collider& collider) {
+        if (collider.isActiveAndEnabled() && !collider.isTrigger())
+            nearest = std::min(nearest, distanceToShape(point, collider.worldShape()));
+    });
     return std::isfinite(nearest) ? nearest : (target.position().xy() - point).magnitude();
 }
 

@@ -185,9 +185,16 @@ Assets::Assets(std::string root, Registry& registry) : root_(std::move(root)), r
 
 Assets::~Assets() = default;
 
+// Joined by hand, as std::filesystem would join them: sounds look their
+// file up by this path each time they play.
 std::string Assets::fullPath(std::string_view relative) const {
-    fs::path p(relative);
-    return p.is_absolute() ? p.string() : (fs::path(root_) / p).string();
+    if (relative.starts_with('/')) return std::string(relative);
+    std::string full;
+    full.reserve(root_.size() + 1 + relative.size());
+    full.append(root_);
+    if (!root_.empty() && root_.back() != '/') full += '/';
+    full.append(relative);
+    return full;
 }
 
 std::string Assets::displayPath(std::string_view relative) const {

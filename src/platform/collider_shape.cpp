@@ -9,7 +9,12 @@
 
 namespace engine {
 
-std::vector<Vec2> ColliderShape::outline(int segments) const {
+std::vector<Vec2> ColliderShape::outline(int segments) && {
+    if (kind == Kind::Polygon) return std::move(points);
+    return static_cast<const ColliderShape&>(*this).outline(segments);
+}
+
+std::vector<Vec2> ColliderShape::outline(int segments) const& {
     if (kind == Kind::Polygon) return points;
     // Vertices on a slightly larger circle, so that the edges lie outside the circle.
     float step = 6.2831853f / static_cast<float>(segments);
@@ -37,13 +42,11 @@ Affine2 Affine2::local(const Entity& e) {
     return {xAxis, yAxis, e.localPosition().xy()};
 }
 
-ColliderShape transformShape(const ColliderShape& shape, const Affine2& map) {
+ColliderShape transformShape(ColliderShape shape, const Affine2& map) {
     if (shape.kind == ColliderShape::Kind::Circle)
         return ColliderShape::circle(map.apply(shape.center), shape.radius * map.maxStretch());
-    std::vector<Vec2> points;
-    points.reserve(shape.points.size());
-    for (Vec2 p : shape.points) points.push_back(map.apply(p));
-    return ColliderShape::polygon(std::move(points));
+    for (Vec2& p : shape.points) p = map.apply(p);
+    return shape;
 }
 
 namespace {

@@ -21,8 +21,10 @@ struct ColliderShape {
     static ColliderShape circle(Vec2 center, float radius) { return {Kind::Circle, center, radius, {}}; }
     static ColliderShape polygon(std::vector<Vec2> points) { return {Kind::Polygon, {}, 0, std::move(points)}; }
     // Circles become a polygon of `segments` sides drawn around them (so the
-    // polygon covers the circle); polygons stay as they are.
-    std::vector<Vec2> outline(int segments) const;
+    // polygon covers the circle); polygons stay as they are (and a shape
+    // about to go hands its points over).
+    std::vector<Vec2> outline(int segments) const&;
+    std::vector<Vec2> outline(int segments) &&;
 };
 
 // A 2D affine map: p -> x * p.x + y * p.y + t.
@@ -40,7 +42,8 @@ struct Affine2 {
     static Affine2 local(const Entity& e);
 };
 
-ColliderShape transformShape(const ColliderShape& shape, const Affine2& map);
+// Maps the shape in place: a shape just made is carried over without a copy.
+ColliderShape transformShape(ColliderShape shape, const Affine2& map);
 
 // From `e`'s space to the space of the body carried by `bodyEntity` (`e`
 // itself or an ancestor): the local transforms in between and the body

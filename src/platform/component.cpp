@@ -14,8 +14,8 @@ void Component::setEnabled(bool enabled) { world().setComponentEnabled(*this, en
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && entity_->activeInHierarchy(); }
 
-RoutineHandle Component::startRoutine(Routine routine, std::string name) {
-    return world().startRoutine(*this, std::move(routine), std::move(name));
+RoutineHandle Component::startRoutine(Routine routine, std::string_view name) {
+    return world().startRoutine(*this, std::move(routine), name);
 }
 
 void Component::stopRoutine(RoutineHandle routine) { world().stopRoutine(routine); }

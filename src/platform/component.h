@@ -62,7 +62,7 @@ public:
     // Starts a routine owned by this component; its first step runs now. On
     // an inactive entity nothing starts and an error naming the entity is
     // logged. A name lets stopRoutines(name) end it later.
-    RoutineHandle startRoutine(Routine routine, std::string name = {});
+    RoutineHandle startRoutine(Routine routine, std::string_view name = {});
     void stopRoutine(RoutineHandle routine);
     void stopRoutines();
     void stopRoutines(std::string_view name);

@@ -81,6 +81,10 @@ public:
     T* getComponentInParent() const;
     template <typename T>
     std::vector<T*> getComponents() const;
+    // Calls f(T&) for each of them, without building a list; f must not add
+    // or remove components of this entity.
+    template <typename T, typename F>
+    void forEachComponent(F&& f) const;
     // Adds a component at run time; its hooks run as for a placed one.
     template <typename T, typename... Args>
     T& addComponent(Args&&... args);
@@ -124,6 +128,13 @@ std::vector<T*> Entity::getComponents() const {
         if (!c->isDestroyed())
             if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     return found;
+}
+
+template <typename T, typename F>
+void Entity::forEachComponent(F&& f) const {
+    for (const auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
 }
 
 template <typename T>

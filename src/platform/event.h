@@ -32,9 +32,10 @@ public:
     Event() { reset(); }
 
     // Subscribes obj->fn(args...). Removing it later takes the same pair.
+    // The pair is called straight from its key: no callback object to make.
     template <typename T, typename R, typename... P>
     void subscribe(T* obj, R (T::*fn)(P...)) {
-        add(memberKey(obj, fn), [obj, fn](Args... args) { (obj->*fn)(args...); });
+        writable().push_back({memberKey(obj, fn), nullptr, &callMember<T, R, P...>});
     }
     template <typename T, typename R, typename... P>
     void unsubscribe(T* obj, R (T::*fn)(P...)) {
@@ -54,9 +55,13 @@ public:
         remove(key);
     }
 
-    // Back to the one empty default callback: every subscriber dropped.
+    // Back to the one empty default callback: every subscriber dropped. A
+    // list no raise is walking is emptied in place, keeping its memory.
     void reset() {
-        list_ = std::make_shared<List>();
+        if (list_ && list_.use_count() == 1)
+            list_->clear();
+        else
+            list_ = std::make_shared<List>();
         list_->push_back({SubscriptionKey{}, [](Args...) {}});
     }
     // No callback list at all (a list assigned null). Raising it does nothing
@@ -74,13 +79,19 @@ public:
     void raise(Args... args) const {
         std::shared_ptr<const List> snapshot = list_;  // the list as it stands now
         if (!snapshot) return;
-        for (const Entry& e : *snapshot) e.callback(args...);
+        for (const Entry& e : *snapshot) {
+            if (e.member)
+                e.member(e.key, args...);
+            else
+                e.callback(args...);
+        }
     }
 
 private:
     struct Entry {
         SubscriptionKey key;
-        Callback callback;
+        Callback callback;  // a plain callback, or
+        void (*member)(const SubscriptionKey&, Args...) = nullptr;  // the caller of a member pair
     };
     using List = std::vector<Entry>;
 
@@ -93,6 +104,12 @@ private:
         key.object = obj;
         std::memcpy(key.member, &fn, sizeof(F));
         return key;
+    }
+    template <typename T, typename R, typename... P>
+    static void callMember(const SubscriptionKey& key, Args... args) {
+        R (T::*fn)(P...);
+        std::memcpy(&fn, key.member, sizeof fn);
+        (static_cast<T*>(const_cast<void*>(key.object))->*fn)(args...);
     }
     static uint64_t nextId() {
         static uint64_t id = 0;
@@ -108,7 +125,7 @@ private:
         }
         return *list_;
     }
-    void add(SubscriptionKey key, Callback cb) { writable().push_back({key, std::move(cb)}); }
+    void add(SubscriptionKey key, Callback cb) { writable().push_back({key, std::move(cb), nullptr}); }
     void remove(const SubscriptionKey& key) {
         if (!list_) return;
         List& list = writable();

@@ -1,5 +1,7 @@
 #include "platform/line_renderer.h"
 
+#include <vector>
+
 #include "platform/entity.h"
 #include "platform/gradient.h"
 #include "platform/render_painter.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/animator.h"
@@ -20,6 +21,20 @@
 #include "platform/world.h"
 
 namespace engine {
+namespace {
+
+// Components in the order of their creation, as the searches find them: the
+// last key of the sorts below, which thus need no buffer to be stable.
+bool createdFirst(const Component* a, const Component* b) { return a->serial() < b->serial(); }
+
+// Depth for the drawing order, far first; a depth that is not a number sorts
+// as nearest, so that the order stays a strict one.
+float depthOf(const Renderer* r) {
+    float z = r->entity().position().z;
+    return std::isnan(z) ? -std::numeric_limits<float>::infinity() : z;
+}
+
+}  // namespace
 
 Presentation::Presentation(World& world) : world_(world) {}
 
@@ -59,7 +74,8 @@ ScreenRect Presentation::viewport() const {
 }
 
 std::optional<View> Presentation::mainView() const {
-    for (Camera* c : world_.findComponents<Camera>())
+    world_.findComponents(cameras_);
+    for (Camera* c : cameras_)
         if (c->enabled()) return View{viewport(), c->entity().position().xy(), c->orthographicSize};
     return std::nullopt;
 }
@@ -147,29 +163,33 @@ void Presentation::handleTaps() {
 
 // ---------------------------------------------------------------- UI
 
-std::vector<UIElement*> Presentation::uiDrawOrder() const {
-    std::vector<UIElement*> order;
-    for (UIElement* e : world_.findComponents<UIElement>())
-        if (e->enabled() && !e->canvas()) order.push_back(e);
-    std::vector<Canvas*> canvases = world_.findComponents<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<UIElement*>& Presentation::uiDrawOrder() const {
+    std::vector<UIElement*>& order = uiOrder_;
+    world_.findComponents(order);
+    std::erase_if(order, [](UIElement* e) { return !e->enabled() || e->canvas(); });
+    world_.findComponents(canvases_);
+    std::erase_if(canvases_, [](Canvas* c) { return !c->enabled(); });
+    // A sort that needs no buffer, in the order a stable sort of the search gives.
+    std::sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : createdFirst(a, b);
+    });
     auto visit = [&](auto& self, const Entity& e) -> void {
-        for (UIElement* element : e.getComponents<UIElement>())
-            if (element->enabled()) order.push_back(element);
+        e.forEachComponent<UIElement>([&](UIElement& element) {
+            if (element.enabled()) order.push_back(&element);
+        });
         for (EntityRef ref : e.children()) {
             Entity* child = ref.get();
             if (child && child->activeSelf() && !child->getComponent<Canvas>()) self(self, *child);
         }
     };
-    for (Canvas* c : canvases) visit(visit, c->entity());
+    for (Canvas* c : canvases_) visit(visit, c->entity());
     return order;
 }
 
 std::vector<UIElement*> Presentation::raycastUI(Vec2 screen) const {
     std::optional<View> view = mainView();
     ScreenRect vp = viewport();
-    std::vector<UIElement*> order = uiDrawOrder();
+    const std::vector<UIElement*>& order = uiDrawOrder();
     std::vector<UIElement*> hits;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (!(*it)->raycastTarget) continue;
@@ -190,7 +210,8 @@ bool Presentation::isPointerOverUI(int fingerId) const {
 
 void Presentation::advanceAnimators() {
     double dt = world_.clock().frameTime();
-    for (Animator* a : world_.findComponents<Animator>())
+    world_.findComponents(animators_);
+    for (Animator* a : animators_)
         if (a->enabled()) a->advance(dt);
 }
 
@@ -243,18 +264,18 @@ void Presentation::draw() {
     std::optional<View> view = mainView();
     Painter painter(r, *textures_, *texts_, view ? &*view : nullptr);
     if (view) {
-        for (Camera* c : world_.findComponents<Camera>())
+        for (Camera* c : cameras_)  // as mainView found them
             if (c->enabled()) {
                 painter.rect(vp, c->backgroundColor);
                 break;
             }
-        std::vector<Renderer*> renderers = world_.findComponents<Renderer>();
-        std::erase_if(renderers, [](Renderer* x) { return !x->enabled() || !x->visible; });
-        std::stable_sort(renderers.begin(), renderers.end(), [](Renderer* a, Renderer* b) {
-            float za = a->entity().position().z, zb = b->entity().position().z;
-            return za != zb ? za > zb : a->order < b->order;
+        world_.findComponents(renderers_);
+        std::erase_if(renderers_, [](Renderer* x) { return !x->enabled() || !x->visible; });
+        std::sort(renderers_.begin(), renderers_.end(), [](Renderer* a, Renderer* b) {
+            float za = depthOf(a), zb = depthOf(b);
+            return za != zb ? za > zb : a->order != b->order ? a->order < b->order : createdFirst(a, b);
         });
-        for (Renderer* x : renderers) x->draw(painter);
+        for (Renderer* x : renderers_) x->draw(painter);
     }
     for (UIElement* e : uiDrawOrder())
         if (std::optional<UIPlacement> at = e->placement(vp, view ? &*view : nullptr)) e->drawUI(painter, *at);

@@ -31,6 +31,9 @@ class TextureCache;
 class TextCache;
 class UIElement;
 class Button;
+class Canvas;
+class Animator;
+class Renderer;
 
 class Presentation : public EngineSystem {
 public:
@@ -83,7 +86,8 @@ private:
     Button* buttonAt(Vec2 screen) const;
     void advanceAnimators();
     void draw();
-    std::vector<UIElement*> uiDrawOrder() const;
+    // Fills and returns uiOrder_.
+    const std::vector<UIElement*>& uiDrawOrder() const;
 
     World& world_;
     Input input_;
@@ -95,6 +99,12 @@ private:
     EntityRef pressedButton_;
     std::string shotPath_;
     uint64_t shotFrame_ = 0;
+    // Lists rebuilt every frame, kept so that their memory is reused.
+    mutable std::vector<Camera*> cameras_;
+    mutable std::vector<Canvas*> canvases_;
+    mutable std::vector<UIElement*> uiOrder_;
+    std::vector<Animator*> animators_;
+    std::vector<Renderer*> renderers_;
 };
 
 }  // namespace engine

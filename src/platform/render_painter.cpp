@@ -14,19 +14,25 @@ SDL_Color toSdl(Color c) {
 
 }  // namespace
 
-void Painter::triangles(const std::vector<ColoredPoint>& points, SDL_Texture* texture) {
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(points.size());
-    for (const ColoredPoint& p : points)
-        vertices.push_back({{p.position.x, p.position.y}, toSdl(p.color), {p.uv.x, p.uv.y}});
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+// Converted a batch at a time on the stack: drawing every frame needs no heap.
+void Painter::triangles(std::span<const ColoredPoint> points, SDL_Texture* texture) {
+    constexpr size_t kBatch = 3 * 64;
+    std::array<SDL_Vertex, kBatch> vertices;
+    for (size_t start = 0; start < points.size(); start += kBatch) {
+        std::span<const ColoredPoint> batch = points.subspan(start, std::min(kBatch, points.size() - start));
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const ColoredPoint& p = batch[i];
+            vertices[i] = {{p.position.x, p.position.y}, toSdl(p.color), {p.uv.x, p.uv.y}};
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(batch.size()), nullptr, 0);
+    }
 }
 
 void Painter::quad(const Quad& c, Color color, SDL_Texture* texture) {
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    triangles({{c[0], color, uv[0]}, {c[1], color, uv[1]}, {c[2], color, uv[2]},
-               {c[0], color, uv[0]}, {c[2], color, uv[2]}, {c[3], color, uv[3]}},
-              texture);
+    const std::array<ColoredPoint, 6> points{{{c[0], color, uv[0]}, {c[1], color, uv[1]}, {c[2], color, uv[2]},
+                                              {c[0], color, uv[0]}, {c[2], color, uv[2]}, {c[3], color, uv[3]}}};
+    triangles(points, texture);
 }
 
 void Painter::rect(const ScreenRect& r, Color color) {

@@ -3,7 +3,7 @@
 // textured quads and triangles, rectangles and pictures, plus the caches and
 // the camera's view of the frame being drawn.
 #include <array>
-#include <vector>
+#include <span>
 
 #include "platform/camera.h"
 #include "platform/math.h"
@@ -39,7 +39,7 @@ public:
     // the texture's bottom left, bottom right, top right, top left.
     void quad(const Quad& corners, Color color, SDL_Texture* texture = nullptr);
     // Triangles, three points each.
-    void triangles(const std::vector<ColoredPoint>& points, SDL_Texture* texture = nullptr);
+    void triangles(std::span<const ColoredPoint> points, SDL_Texture* texture = nullptr);
     void rect(const ScreenRect& r, Color color);
     // The left `fraction` of a texture in the left part of `r` of that fraction.
     void picture(SDL_Texture* texture, const ScreenRect& r, Color color, float fraction = 1);

@@ -33,14 +33,14 @@ TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
 const TextTexture* TextCache::get(const std::string& text, const FontRef& fontRef, int pixelSize, int wrapWidth,
                                   TextAlignment alignment) {
     if (text.empty() || pixelSize <= 0) return nullptr;
-    std::string path = fontRef ? fontRef.path : kDefaultFont;
-    Key key{text, path, pixelSize, wrapWidth, static_cast<int>(alignment)};
+    std::string_view path = fontRef ? std::string_view(fontRef.path) : std::string_view(kDefaultFont);
+    KeyView key{text, path, pixelSize, wrapWidth, static_cast<int>(alignment)};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.used = true;
         return it->second.text.texture ? &it->second.text : nullptr;
     }
-    Entry& entry = texts_[key];
-    TTF_Font* f = font(path, pixelSize);
+    Entry& entry = texts_[Key{text, std::string(path), pixelSize, wrapWidth, key.alignment}];
+    TTF_Font* f = font(std::string(path), pixelSize);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -52,7 +52,27 @@ public:
 private:
     TTF_Font* font(const std::string& path, int pixelSize);
 
-    using Key = std::tuple<std::string, std::string, int, int, int>;
+    // A text by what it shows and how; looked up through a KeyView, so that
+    // a text drawn every frame is found without building a key.
+    struct Key {
+        std::string text, font;
+        int pixelSize, wrapWidth, alignment;
+    };
+    struct KeyView {
+        std::string_view text, font;
+        int pixelSize, wrapWidth, alignment;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename K>
+        static std::tuple<std::string_view, std::string_view, int, int, int> tied(const K& k) {
+            return {k.text, k.font, k.pixelSize, k.wrapWidth, k.alignment};
+        }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return tied(a) < tied(b);
+        }
+    };
     struct Entry {
         TextTexture text;
         bool used = true;
@@ -60,7 +80,7 @@ private:
     SDL_Renderer* renderer_;
     const Assets& assets_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::map<Key, Entry> texts_;
+    std::map<Key, Entry, KeyLess> texts_;
 };
 
 }  // namespace engine

@@ -331,17 +331,24 @@ void World::runPendingStarts() {
         std::vector<Component*> batch = std::move(pendingStarts_);
         pendingStarts_.clear();
         // Types registered with an earlier execution order start first
-        // (the game status loads before anything reads it).
-        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        // (the game status loads before anything reads it). A batch in order
+        // already, as those of a running battle are, skips the sort's buffer.
+        auto earlier = [](const Component* a, const Component* b) {
             auto order = [](const Component* c) { return c && c->type_ ? c->type_->executionOrder : 0; };
             return order(a) < order(b);
-        });
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
         for (Component* c : batch) {
             if (!c || !c->startPending_) continue;
             c->startPending_ = false;
             if (c->destroyed_ || !c->enableHooked_ || c->started_) continue;
             c->started_ = true;
             guarded(*c, "start hook", [&] { c->onStart(); });
+        }
+        // The list gets the batch's memory back for the starts to come.
+        if (pendingStarts_.empty()) {
+            batch.clear();
+            pendingStarts_.swap(batch);
         }
     }
 }

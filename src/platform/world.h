@@ -87,6 +87,9 @@ public:
     T* findComponent() const;
     template <typename T>
     std::vector<T*> findComponents() const;
+    // The same into `out`, whose capacity is kept: for searches every frame.
+    template <typename T>
+    void findComponents(std::vector<T*>& out) const;
     // Every live entity in creation order, active or not.
     std::vector<Entity*> allEntities() const;
     size_t entityCount() const { return liveEntities_; }
@@ -119,7 +122,7 @@ public:
     void destroyAllForLoad(bool includeKept);
     void notifyLayerChanged(Entity& entity);
 
-    RoutineHandle startRoutine(Component& owner, Routine routine, std::string name);
+    RoutineHandle startRoutine(Component& owner, Routine routine, std::string_view name);
     void stopRoutine(RoutineHandle routine);
     void stopRoutines(const Component& owner);
     void stopRoutines(const Component& owner, std::string_view name);
@@ -191,7 +194,8 @@ private:
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
 
-    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> routines_;  // by id
+    std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // ended records, reused by the next starts
     uint64_t nextRoutineId_ = 0;
 
     bool quit_ = false;
@@ -209,6 +213,13 @@ T* World::findComponent() const {
 
 template <typename T>
 std::vector<T*> World::findComponents() const {
+    std::vector<T*> found;
+    findComponents(found);
+    return found;
+}
+
+template <typename T>
+void World::findComponents(std::vector<T*>& out) const {
     OfType& index = ofType_[std::type_index(typeid(T))];
     if (index.version != componentsVersion_) {
         index.found.clear();
@@ -216,10 +227,9 @@ std::vector<T*> World::findComponents() const {
             if (auto* t = dynamic_cast<T*>(c)) index.found.emplace_back(c, t);
         index.version = componentsVersion_;
     }
-    std::vector<T*> found;
+    out.clear();
     for (auto [c, t] : index.found)
-        if (!c->isDestroyed() && c->entity().activeInHierarchy()) found.push_back(static_cast<T*>(t));
-    return found;
+        if (!c->isDestroyed() && c->entity().activeInHierarchy()) out.push_back(static_cast<T*>(t));
 }
 
 }  // namespace engine

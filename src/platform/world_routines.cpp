@@ -8,17 +8,27 @@
 
 namespace engine {
 
-RoutineHandle World::startRoutine(Component& owner, Routine routine, std::string name) {
+RoutineHandle World::startRoutine(Component& owner, Routine routine, std::string_view name) {
     if (!routine.valid()) return {};
     if (!owner.entity().activeInHierarchy()) {
         logError(fmt::format("Routine could not be started because the entity '{}' is inactive", owner.entity().name()));
         return {};
     }
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spareRoutines_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        state->wait = {};
+        state->running = 0;
+        state->stopRequested = false;
+        state->done = false;
+    }
     state->id = ++nextRoutineId_;
     state->handle = routine.release();
     state->owner = &owner;
-    state->name = std::move(name);
+    state->name.assign(name);  // keeps the reused record's buffer
     state->handle.promise().state = state.get();
     RoutineState& r = *state;
     routines_.push_back(std::move(state));
@@ -129,7 +139,9 @@ void World::resumeRoutines(bool physicsStep) {
 }
 
 void World::compactRoutines() {
-    std::erase_if(routines_, [](const auto& r) { return r->done && r->running == 0; });
+    for (std::unique_ptr<RoutineState>& r : routines_)
+        if (r->done && r->running == 0) spareRoutines_.push_back(std::move(r));
+    std::erase(routines_, nullptr);
 }
 
 namespace detail {

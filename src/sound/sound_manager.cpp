@@ -1,5 +1,7 @@
 #include "sound/sound_manager.h"
 
+#include <algorithm>
+
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -53,11 +55,13 @@ void SoundManager::onDestroy() {
 }
 
 std::optional<engine::AudioClipRef> SoundManager::GetAudioClip(Sound soundToPlay) {
-    std::vector<const engine::AudioClipRef*> matching;
+    auto matches = [soundToPlay](const SoundAudioClip& pair) { return pair.sound == soundToPlay; };
+    auto count = static_cast<int>(std::count_if(soundAudioClips.begin(), soundAudioClips.end(), matches));
+    if (count == 0) return std::nullopt;
+    int pick = world().random().range(0, count);
     for (const SoundAudioClip& pair : soundAudioClips)
-        if (pair.sound == soundToPlay) matching.push_back(&pair.audioClip);
-    if (matching.empty()) return std::nullopt;
-    return *matching[world().random().range(0, static_cast<int>(matching.size()))];
+        if (matches(pair) && pick-- == 0) return pair.audioClip;
+    return std::nullopt;
 }
 
 void SoundManager::PlaySound(Sound soundToPlay) {

@@ -55,6 +55,22 @@ TEST(Event, UnsubscribeRemovesOneMatchingSubscription) {
     EXPECT_EQ(e.subscriberCount(), 0u);
 }
 
+TEST(Event, ResetDuringARaiseLetsThatRaiseFinishAndDropsEveryoneAfter) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Event<int> e;
+    e.subscribe(&a, &Listener::hear);
+    e.subscribe([&](int) { e.reset(); });
+    e.subscribe(&b, &Listener::hear);
+    e.raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+    e.raise(2);
+    EXPECT_EQ(log.size(), 2u);
+    e.subscribe(&b, &Listener::hear);  // the list emptied in place takes new subscribers
+    e.raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b3"}));
+}
+
 TEST(Event, ClearedListHoldsNothingUntilTheNextSubscription) {
     int calls = 0;
     Event<> e;

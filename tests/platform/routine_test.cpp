@@ -2,6 +2,9 @@
 // clocks, ownership and stopping.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -176,4 +179,43 @@ TEST_F(RoutineFixture, AwaitingANestedRoutineResumesWhenItEnds) {
     EXPECT_EQ(order, (std::vector<int>{0, 1}));
     t.runSeconds(0.3);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+namespace {
+Routine runToItsEnd() { co_await NextFrame{}; }
+}  // namespace
+
+// Ended routines leave their records and frames to the routines started
+// after them: none of the old one's name, stop or wait may carry over.
+TEST_F(RoutineFixture, ARoutineStartedAfterAnotherEndedCarriesNothingOfIt) {
+    struct Case {
+        const char* how;
+        std::function<void(RoutineFixture&)> startAndEnd;
+    };
+    int ignored = 0;
+    bool flag = false;
+    const std::vector<Case> cases = {
+        {"stopped itself", [&](RoutineFixture& f) { f.owner.startRoutine(stopSelfThenContinue(f.owner, ignored, flag), "old"); }},
+        {"stopped by name", [&](RoutineFixture& f) {
+             f.owner.startRoutine(countEvery(10.0, ignored), "old");
+             f.owner.stopRoutines("old");
+         }},
+        {"ran to its end", [](RoutineFixture& f) { f.owner.startRoutine(runToItsEnd(), "old"); }},
+        {"threw", [](RoutineFixture& f) { f.owner.startRoutine(throwAfterAFrame(), "old"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        LogCapture log;
+        c.startAndEnd(*this);
+        t.run(3);
+        ASSERT_EQ(world.liveRoutineCount(), 0u);
+        int calls = 0;
+        RoutineHandle fresh = owner.startRoutine(countEvery(0.0, calls));
+        owner.stopRoutines("old");
+        t.run(3);
+        EXPECT_EQ(calls, 3);
+        EXPECT_TRUE(fresh.isRunning());
+        owner.stopRoutine(fresh);
+        t.run(1);
+    }
 }
