@@ -315,8 +315,9 @@ void PhysicsSystem::onSceneUnloaded(World&) { recreateWorld(); }
 
 // ---------------------------------------------------------------- reports
 
-std::vector<Touch> PhysicsSystem::touchingPairs() const {
-    std::vector<Touch> touching;
+const std::vector<Touch>& PhysicsSystem::touchingPairs() {
+    std::vector<Touch>& touching = touching_;
+    touching.clear();
     for (const b2Contact* c = box2d_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
         const b2Fixture& a = *c->GetFixtureA();

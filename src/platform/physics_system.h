@@ -122,7 +122,7 @@ private:
     void applyMass(PhysicsBody& body);
     void recreateWorld();
 
-    std::vector<Touch> touchingPairs() const;
+    const std::vector<Touch>& touchingPairs();
     void deliver(const std::vector<Report>& reports);
     void send(const Report& report);
 
@@ -140,6 +140,7 @@ private:
     std::unordered_map<const Entity*, std::unique_ptr<PhysicsBody>> bodyOf_;  // look-up only
     std::vector<PhysicsBody*> bodies_;                                         // in creation order
     ContactTracker contacts_;
+    std::vector<Touch> touching_;  // kept to spare allocations
 };
 
 }  // namespace engine
