@@ -59,6 +59,8 @@ bool PhysicsSystem::shouldMeet(const b2Fixture& a, const b2Fixture& b) {
     // Two pieces of scenery never push each other, but a trigger area hears
     // of whatever enters it, body or not.
     if (!ca.body_->rigidbody && !cb.body_->rigidbody && !a.IsSensor() && !b.IsSensor()) return false;
+    // A trigger area on a Box2D body of its own is still part of its body.
+    if (ca.body_ == cb.body_) return false;
     return layers().meet(ca.entity().layer(), cb.entity().layer());
 }
 
@@ -71,6 +73,7 @@ void PhysicsSystem::recreateWorld() {
     for (Collider* c : colliders_) {
         c->fixture_ = nullptr;
         c->body_ = nullptr;
+        c->ownBody_ = nullptr;
         c->shapeChanged_ = true;
     }
     bodies_.clear();
@@ -129,19 +132,22 @@ PhysicsBody& PhysicsSystem::bodyFor(Entity& entity, Rigidbody2D* rigidbody) {
     if (!slot) {
         slot = std::make_unique<PhysicsBody>();
         slot->entity = &entity;
-        Vec2 at = entity.position().xy();
-        b2BodyDef def;
-        def.type = b2_dynamicBody;  // Box2D makes no contact between two bodies that are not dynamic
-        def.fixedRotation = true;   // the entity's rotation is the truth
-        def.position = toB2(at);
-        def.angle = entity.rotation() * kRadiansPerDegree;
-        slot->body = box2d_->CreateBody(&def);
+        slot->body = createBox2dBody(entity);
         slot->syncedVersion = entity.transformVersion();
-        slot->stepStart = at;
+        slot->stepStart = entity.position().xy();
         bodies_.push_back(slot.get());
     }
     if (rigidbody) slot->rigidbody = rigidbody;
     return *slot;
+}
+
+b2Body* PhysicsSystem::createBox2dBody(const Entity& entity) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;  // Box2D makes no contact between two bodies that are not dynamic
+    def.fixedRotation = true;   // the entity's rotation is the truth
+    def.position = toB2(entity.position().xy());
+    def.angle = entity.rotation() * kRadiansPerDegree;
+    return box2d_->CreateBody(&def);
 }
 
 void PhysicsSystem::releaseBody(PhysicsBody& body) {
@@ -159,6 +165,7 @@ void PhysicsSystem::home(Collider& c) {
     if (!body) body = &bodyFor(c.entity(), nullptr);
     c.body_ = body;
     ++body->colliders;
+    if (wantsOwnBody(c)) c.ownBody_ = createBox2dBody(c.entity());
     c.fixture_ = nullptr;
     c.bodyShape_ = {};
     refreshShape(c);
@@ -167,6 +174,8 @@ void PhysicsSystem::home(Collider& c) {
 void PhysicsSystem::unhome(Collider& c) {
     if (!c.body_) return;
     dropFixture(c);
+    if (c.ownBody_) box2d_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
     PhysicsBody& body = *c.body_;
     c.body_ = nullptr;
     c.shapeChanged_ = true;
@@ -175,12 +184,34 @@ void PhysicsSystem::unhome(Collider& c) {
 
 // ---------------------------------------------------------------- shapes
 
+// A trigger area below the entity of its body gets a Box2D body of its own
+// that follows its entity: Box2D walks a body's whole contact list for each
+// pair it finds, and a unit's sensing circles reach far, so on the unit's own
+// body they would make every unit's list long. It meets what it would meet
+// on its body (and not the rest of its body), since a trigger area pushes
+// nothing.
+bool PhysicsSystem::wantsOwnBody(const Collider& c) {
+    return c.isTrigger() && c.body_->rigidbody && &c.entity() != c.body_->entity;
+}
+
+b2Body& PhysicsSystem::box2dBodyOf(const Collider& c) { return c.ownBody_ ? *c.ownBody_ : *c.body_->body; }
+
+void PhysicsSystem::followEntity(Collider& c) {
+    b2Vec2 at = toB2(c.entity().position().xy());
+    float angle = c.entity().rotation() * kRadiansPerDegree;
+    if (c.ownBody_->GetPosition() != at || c.ownBody_->GetAngle() != angle) c.ownBody_->SetTransform(at, angle);
+}
+
 void PhysicsSystem::refreshShape(Collider& c) {
     std::optional<Affine2> map = mapToBody(c.entity(), *c.body_->entity);
-    if (!map) {  // moved under another parent
+    if (!map || wantsOwnBody(c) != (c.ownBody_ != nullptr)) {  // moved under another parent, or trigger flag switched
         unhome(c);
         home(c);
         return;
+    }
+    if (c.ownBody_) {
+        followEntity(c);
+        map = mapToBody(c.entity(), c.entity());
     }
     bool authoredChange = c.shapeChanged_;
     c.shapeChanged_ = false;
@@ -219,12 +250,12 @@ void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
     def.density = 0;  // masses are set per body (applyMass)
     def.friction = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixture_ = c.body_->body->CreateFixture(&def);
+    c.fixture_ = box2dBodyOf(c).CreateFixture(&def);
 }
 
 void PhysicsSystem::dropFixture(Collider& c) {
     if (!c.fixture_) return;
-    c.body_->body->DestroyFixture(c.fixture_);
+    box2dBodyOf(c).DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
 }
 

@@ -115,6 +115,10 @@ private:
     void dropFixture(Collider& collider);
     void unhome(Collider& collider);
     PhysicsBody& bodyFor(Entity& entity, Rigidbody2D* rigidbody);
+    b2Body* createBox2dBody(const Entity& entity);
+    static bool wantsOwnBody(const Collider& collider);
+    static b2Body& box2dBodyOf(const Collider& collider);
+    static void followEntity(Collider& collider);
     void releaseBody(PhysicsBody& body);
     void placeBody(PhysicsBody& body);
     void prepareForStep(PhysicsBody& body, float step);
