@@ -64,6 +64,7 @@ private:
     PhysicsBody* body_ = nullptr;      // none until the next sync homes it
     b2Body* ownBody_ = nullptr;        // a trigger area below its body's entity is simulated on one of its own
     b2Fixture* fixture_ = nullptr;     // none when its shape is unusable
+    uint32_t layerBit_ = 0;            // the layer its fixture was built on
     ColliderShape bodyShape_;          // the shape the fixture was built from
     uint64_t syncedVersion_ = 0;       // the entity's transform version at the last sync
     bool shapeChanged_ = true;

@@ -163,6 +163,7 @@ void PhysicsSystem::home(Collider& c) {
         if (it != bodyOf_.end() && it->second->rigidbody) body = it->second.get();
     }
     if (!body) body = &bodyFor(c.entity(), nullptr);
+    placeBody(*body);  // a query may have passed it by while it had nothing to find
     c.body_ = body;
     ++body->colliders;
     if (wantsOwnBody(c)) c.ownBody_ = createBox2dBody(c.entity());
@@ -251,6 +252,8 @@ void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
     def.friction = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = box2dBodyOf(c).CreateFixture(&def);
+    c.layerBit_ = Layers::bit(c.entity().layer());
+    if (!c.ownBody_) c.body_->layerBits |= c.layerBit_;
 }
 
 void PhysicsSystem::dropFixture(Collider& c) {
@@ -261,11 +264,17 @@ void PhysicsSystem::dropFixture(Collider& c) {
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsSystem::sync() {
-    for (PhysicsBody* b : bodies_) placeBody(*b);
+// A query brings up to date only what it can find: a sight ray, cast for
+// every enemy a unit sees, would otherwise visit every collider of the field.
+void PhysicsSystem::sync(uint32_t layerMask) {
+    bool all = layerMask == kAllLayers;  // bodies without colliders too: the step reads where they went
+    for (PhysicsBody* b : bodies_)
+        if (all || (b->layerBits & layerMask)) placeBody(*b);
     for (Collider* c : colliders_) {
         if (!c->body_)
             home(*c);
+        else if (!all && c->fixture_ && !(c->layerBit_ & layerMask))
+            continue;
         else if (c->shapeChanged_ || c->entity().transformVersion() != c->syncedVersion_)
             refreshShape(*c);
     }

@@ -62,6 +62,7 @@ struct PhysicsBody {
     uint64_t syncedVersion = 0;  // the entity's transform version the body was placed at
     Vec2 stepStart;              // where the last step began
     int colliders = 0;
+    uint32_t layerBits = 0;      // the layers its fixtures have had
 };
 
 class PhysicsSystem final : public EngineSystem {
@@ -108,7 +109,9 @@ private:
     const Layers& layers();
     bool shouldMeet(const b2Fixture& a, const b2Fixture& b);
     // Brings Box2D up to date with the entities: new colliders, shapes, moves.
-    void sync();
+    // Only bodies and colliders on a layer of the mask; the step syncs all.
+    static constexpr uint32_t kAllLayers = ~0u;
+    void sync(uint32_t layerMask = kAllLayers);
     void home(Collider& collider);
     void refreshShape(Collider& collider);
     void buildFixture(Collider& collider, bool reportUnusable);
