@@ -91,3 +91,25 @@ TEST(ChildArea, TurnsWithItsUnitAndQueriesFindItWhereTheUnitIsNow) {
     steps(u.t, 2);
     EXPECT_EQ(u.sensing->heard.front(), "enter:Behind");
 }
+
+TEST(ChildArea, ASolidChildColliderTurnedTriggerReportsAsAnArea) {
+    Units u;
+    u.unit("Other", {0, 1}, "HeroUnit");
+    Entity& self = u.unit("Self", {0, 0}, "EnemyUnit");
+    Entity& shield = u.world.createEntity("Shield", &self);
+    shield.setLayer(u.layers.index("Sensing"));
+    auto& circle = shield.addComponent<CircleCollider2D>();
+    circle.setRadius(1.5f);
+    Probe& heard = shield.addComponent<Probe>();
+    steps(u.t, 2);
+    EXPECT_EQ(heard.heard, std::vector<std::string>{"collide:Other"});
+    heard.heard.clear();
+    circle.setTrigger(true);
+    steps(u.t, 2);
+    EXPECT_EQ(heard.heard.front(), "enter:Other");
+    EXPECT_TRUE(heard.has("stay:Other"));
+    heard.heard.clear();
+    circle.setTrigger(false);
+    steps(u.t, 2);
+    EXPECT_EQ(heard.heard, (std::vector<std::string>{"leave:Other", "collide:Other"}));
+}
