@@ -73,6 +73,7 @@ void PhysicsSystem::recreateWorld() {
     for (Collider* c : colliders_) {
         c->fixture_ = nullptr;
         c->body_ = nullptr;
+        c->ownBody_ = nullptr;
         c->shapeChanged_ = true;
     }
     bodies_.clear();
@@ -151,7 +152,6 @@ b2Body* PhysicsSystem::createBox2dBody(const Entity& entity) {
 
 void PhysicsSystem::releaseBody(PhysicsBody& body) {
     box2d_->DestroyBody(body.body);
-    if (body.triggerBody) box2d_->DestroyBody(body.triggerBody);
     std::erase(bodies_, &body);
     bodyOf_.erase(body.entity);  // destroys `body`
 }
@@ -166,6 +166,7 @@ void PhysicsSystem::home(Collider& c) {
     placeBody(*body);  // a query may have passed it by while it had nothing to find
     c.body_ = body;
     ++body->colliders;
+    if (wantsOwnBody(c)) c.ownBody_ = createBox2dBody(c.entity());
     c.fixture_ = nullptr;
     c.bodyShape_ = {};
     refreshShape(c);
@@ -174,6 +175,8 @@ void PhysicsSystem::home(Collider& c) {
 void PhysicsSystem::unhome(Collider& c) {
     if (!c.body_) return;
     dropFixture(c);
+    if (c.ownBody_) box2d_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
     PhysicsBody& body = *c.body_;
     c.body_ = nullptr;
     c.shapeChanged_ = true;
@@ -182,43 +185,40 @@ void PhysicsSystem::unhome(Collider& c) {
 
 // ---------------------------------------------------------------- shapes
 
-// The trigger areas below the entity of a body sit on a second Box2D body
-// that goes with it: Box2D walks a body's whole contact list for each pair
-// it finds, and a unit's sensing circles reach far, so on the unit's own
-// body they would make every unit's list long. They meet what they would
-// meet on the body (and not the rest of it), since a trigger area pushes
+// A trigger area below the entity of its body gets a Box2D body of its own
+// that follows its entity: Box2D walks a body's whole contact list for each
+// pair it finds, and a unit's sensing circles reach far, so on the unit's own
+// body they would make every unit's list long. It meets what it would meet
+// on its body (and not the rest of its body), since a trigger area pushes
 // nothing.
-bool PhysicsSystem::onTriggerBody(const Collider& c) {
+bool PhysicsSystem::wantsOwnBody(const Collider& c) {
     return c.isTrigger() && c.body_->rigidbody && &c.entity() != c.body_->entity;
 }
 
-b2Body& PhysicsSystem::box2dBodyOf(const Collider& c) {
-    PhysicsBody& b = *c.body_;
-    if (!onTriggerBody(c)) return *b.body;
-    if (!b.triggerBody) {
-        b.triggerBody = createBox2dBody(*b.entity);
-        moveTriggerBody(b);
-    }
-    return *b.triggerBody;
-}
+b2Body& PhysicsSystem::box2dBodyOf(const Collider& c) { return c.ownBody_ ? *c.ownBody_ : *c.body_->body; }
 
-void PhysicsSystem::moveTriggerBody(PhysicsBody& b) {
-    if (b.triggerBody) b.triggerBody->SetTransform(b.body->GetPosition(), b.body->GetAngle());
+void PhysicsSystem::followEntity(Collider& c) {
+    b2Vec2 at = toB2(c.entity().position().xy());
+    float angle = c.entity().rotation() * kRadiansPerDegree;
+    if (c.ownBody_->GetPosition() != at || c.ownBody_->GetAngle() != angle) c.ownBody_->SetTransform(at, angle);
 }
 
 void PhysicsSystem::refreshShape(Collider& c) {
     std::optional<Affine2> map = mapToBody(c.entity(), *c.body_->entity);
-    if (!map) {  // moved under another parent
+    if (!map || wantsOwnBody(c) != (c.ownBody_ != nullptr)) {  // moved under another parent, or trigger flag switched
         unhome(c);
         home(c);
         return;
+    }
+    if (c.ownBody_) {
+        followEntity(c);
+        map = mapToBody(c.entity(), c.entity());
     }
     bool authoredChange = c.shapeChanged_;
     c.shapeChanged_ = false;
     c.syncedVersion_ = c.entity().transformVersion();
     ColliderShape shape = transformShape(c.localShape(), *map);
-    bool unchanged = c.fixture_ && shape == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger() &&
-                     c.fixture_->GetBody() == &box2dBodyOf(c);
+    bool unchanged = c.fixture_ && shape == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger();
     if (unchanged) return;
     dropFixture(c);
     c.bodyShape_ = std::move(shape);
@@ -253,12 +253,12 @@ void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = box2dBodyOf(c).CreateFixture(&def);
     c.layerBit_ = Layers::bit(c.entity().layer());
-    c.body_->layerBits |= c.layerBit_;
+    if (!c.ownBody_) c.body_->layerBits |= c.layerBit_;
 }
 
 void PhysicsSystem::dropFixture(Collider& c) {
     if (!c.fixture_) return;
-    c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+    box2dBodyOf(c).DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
 }
 
@@ -284,7 +284,6 @@ void PhysicsSystem::placeBody(PhysicsBody& b) {
     uint64_t version = b.entity->transformVersion();
     if (version == b.syncedVersion) return;
     b.body->SetTransform(toB2(b.entity->position().xy()), b.entity->rotation() * kRadiansPerDegree);
-    moveTriggerBody(b);
     b.syncedVersion = version;
 }
 
@@ -324,10 +323,7 @@ void PhysicsSystem::finishStep(PhysicsBody& b, float step) {
             b.body->SetTransform(toB2(at), b.body->GetAngle());
         }
         Vec3 was = b.entity->position();
-        if (at != was.xy()) {
-            b.entity->setPosition({at.x, at.y, was.z});
-            moveTriggerBody(b);
-        }
+        if (at != was.xy()) b.entity->setPosition({at.x, at.y, was.z});
         b.syncedVersion = b.entity->transformVersion();
         return;
     }

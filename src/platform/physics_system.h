@@ -59,7 +59,6 @@ struct PhysicsBody {
     Entity* entity = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // none for scenery
     b2Body* body = nullptr;
-    b2Body* triggerBody = nullptr;  // the trigger areas of its children, when it has any
     uint64_t syncedVersion = 0;  // the entity's transform version the body was placed at
     Vec2 stepStart;              // where the last step began
     int colliders = 0;
@@ -120,9 +119,9 @@ private:
     void unhome(Collider& collider);
     PhysicsBody& bodyFor(Entity& entity, Rigidbody2D* rigidbody);
     b2Body* createBox2dBody(const Entity& entity);
-    static bool onTriggerBody(const Collider& collider);
-    b2Body& box2dBodyOf(const Collider& collider);  // makes the second body when first needed
-    static void moveTriggerBody(PhysicsBody& body);
+    static bool wantsOwnBody(const Collider& collider);
+    static b2Body& box2dBodyOf(const Collider& collider);
+    static void followEntity(Collider& collider);
     void releaseBody(PhysicsBody& body);
     void placeBody(PhysicsBody& body);
     void prepareForStep(PhysicsBody& body, float step);
