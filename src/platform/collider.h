@@ -3,7 +3,10 @@
 // as trigger areas, and that ray casts and overlap queries find.
 //
 // A collider belongs to the body of its nearest ancestor (or its own entity)
-// with a Rigidbody2D; colliders of one body never meet each other. A collider
+// with a Rigidbody2D; colliders of one body never meet each other. (A trigger
+// area on an entity below its body's, such as a unit's sensing circles, is
+// simulated on a Box2D body of its own that follows its entity, so that the
+// unit's Box2D body lists only what touches the unit itself.) A collider
 // with no Rigidbody2D above it is scenery: it moves with its entity and meets
 // the colliders of bodies; two pieces of scenery meet only when one is a
 // trigger area. Its layer is its own entity's.
@@ -22,6 +25,7 @@
 #include "platform/fields.h"
 #include "platform/math.h"
 
+class b2Body;
 class b2Fixture;
 
 namespace engine {
@@ -58,7 +62,9 @@ private:
     // Kept by the physics system while the collider is enabled and active.
     PhysicsSystem* physics_ = nullptr;
     PhysicsBody* body_ = nullptr;      // none until the next sync homes it
+    b2Body* ownBody_ = nullptr;        // a trigger area below its body's entity is simulated on one of its own
     b2Fixture* fixture_ = nullptr;     // none when its shape is unusable
+    uint32_t layerBit_ = 0;            // the layer its fixture was built on
     ColliderShape bodyShape_;          // the shape the fixture was built from
     uint64_t syncedVersion_ = 0;       // the entity's transform version at the last sync
     bool shapeChanged_ = true;

@@ -12,29 +12,45 @@ namespace {
 bool hearsTrigger(bool trigger, const Collider& self, const Collider& other) {
     return trigger && !self.isVolume3D() && !other.isVolume3D();
 }
+
+// In pair order; a pair's own reports keep the order they were made in.
+void sortByPair(std::vector<Report>& reports) {
+    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) { return x.pair < y.pair; });
+}
 }  // namespace
+
+bool operator<(const PairKey& x, const PairKey& y) {
+    return std::tie(x.low, x.high, x.solid) < std::tie(y.low, y.high, y.solid);
+}
+
+size_t ContactTracker::KeyHash::operator()(const PairKey& k) const {
+    uint64_t h = (k.low * 0x9E3779B97F4A7C15ull) ^ (k.high + 0x632BE59BD9B4E019ull + (k.low << 6));
+    return static_cast<size_t>(h ^ (h >> 29) ^ static_cast<uint64_t>(k.solid));
+}
 
 ContactTracker::Pair ContactTracker::makePair(const Touch& t) {
     Touch s = t.a->serial() < t.b->serial() ? t : Touch{t.b, t.a, t.triggerB, t.triggerA};
     bool solid = !s.triggerA && !s.triggerB;
-    return Pair{s.a->serial(), s.b->serial(), solid, s.a, s.b, s.triggerA, s.triggerB};
+    return Pair{{s.a->serial(), s.b->serial(), solid}, s.a, s.b, s.triggerA, s.triggerB};
 }
 
-bool ContactTracker::keyLess(const Pair& x, const Pair& y) {
-    return std::tie(x.low, x.high, x.solid) < std::tie(y.low, y.high, y.solid);
+ContactTracker::Pair* ContactTracker::find(const PairKey& key) {
+    auto it = at_.find(key);
+    return it != at_.end() ? &pairs_[it->second] : nullptr;
 }
 
-ContactTracker::Pair* ContactTracker::find(uint64_t low, uint64_t high, bool solid) {
-    Pair key{low, high, solid, nullptr, nullptr, false, false};
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, keyLess);
-    return it != pairs_.end() && !keyLess(key, *it) ? &*it : nullptr;
+void ContactTracker::erase(size_t index) {
+    at_.erase(pairs_[index].key);
+    if (index + 1 != pairs_.size()) {
+        pairs_[index] = pairs_.back();
+        at_[pairs_[index].key] = index;
+    }
+    pairs_.pop_back();
 }
 
 void ContactTracker::appendEnters(const Pair& p, std::vector<Report>& out) {
-    auto add = [&](ReportKind kind, Collider* receiver, Collider* other) {
-        out.push_back({kind, receiver, other, p.low, p.high, p.solid});
-    };
-    if (p.solid) {
+    auto add = [&](ReportKind kind, Collider* receiver, Collider* other) { out.push_back({kind, receiver, other, p.key}); };
+    if (p.key.solid) {
         add(ReportKind::CollisionEnter, p.a, p.b);
         add(ReportKind::CollisionEnter, p.b, p.a);
         return;
@@ -46,61 +62,81 @@ void ContactTracker::appendEnters(const Pair& p, std::vector<Report>& out) {
 }
 
 void ContactTracker::appendStays(const Pair& p, std::vector<Report>& out) {
-    if (p.enteredA) out.push_back({ReportKind::TriggerStay, p.a, p.b, p.low, p.high, p.solid});
-    if (p.enteredB) out.push_back({ReportKind::TriggerStay, p.b, p.a, p.low, p.high, p.solid});
+    if (p.enteredA) out.push_back({ReportKind::TriggerStay, p.a, p.b, p.key});
+    if (p.enteredB) out.push_back({ReportKind::TriggerStay, p.b, p.a, p.key});
 }
 
 void ContactTracker::appendLeaves(const Pair& p, const Collider* except, std::vector<Report>& out) {
-    if (p.enteredA && p.a != except) out.push_back({ReportKind::TriggerLeave, p.a, p.b, p.low, p.high, p.solid});
-    if (p.enteredB && p.b != except) out.push_back({ReportKind::TriggerLeave, p.b, p.a, p.low, p.high, p.solid});
+    if (p.enteredA && p.a != except) out.push_back({ReportKind::TriggerLeave, p.a, p.b, p.key});
+    if (p.enteredB && p.b != except) out.push_back({ReportKind::TriggerLeave, p.b, p.a, p.key});
 }
 
-std::vector<Report> ContactTracker::update(std::vector<Touch> touching) {
-    std::vector<Pair> now;
-    now.reserve(touching.size());
-    for (const Touch& t : touching) now.push_back(makePair(t));
-    std::sort(now.begin(), now.end(), keyLess);
-    now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return !keyLess(x, y) && !keyLess(y, x); }),
-              now.end());
-
-    std::vector<Report> reports;
-    auto before = pairs_.begin();
-    for (Pair& p : now) {
-        for (; before != pairs_.end() && keyLess(*before, p); ++before) appendLeaves(*before, nullptr, reports);
-        bool persists = before != pairs_.end() && !keyLess(p, *before);
-        if (persists) {
-            p.enteredA = before->enteredA;
-            p.enteredB = before->enteredB;
-            appendStays(p, reports);
-            ++before;
-        } else {
-            appendEnters(p, reports);
-        }
+// A pair found touching in this step: new ones enter, known ones take the
+// trigger flags their fixtures have now.
+void ContactTracker::note(const Touch& t) {
+    Pair now = makePair(t);
+    now.seenAt = step_;
+    auto [it, fresh] = at_.try_emplace(now.key, pairs_.size());
+    if (fresh) {
+        pairs_.push_back(now);
+        appendEnters(now, reports_);
+        return;
     }
-    for (; before != pairs_.end(); ++before) appendLeaves(*before, nullptr, reports);
-    pairs_ = std::move(now);
-    return reports;
+    Pair& known = pairs_[it->second];
+    known.seenAt = step_;
+    known.triggerA = now.triggerA;
+    known.triggerB = now.triggerB;
+}
+
+const std::vector<Report>& ContactTracker::update(const std::vector<Touch>& touching) {
+    ++step_;
+    reports_.clear();
+    stays_.clear();
+    for (const Touch& t : touching) note(t);
+    // Pairs entered before this step either stay or, not found again, leave.
+    for (size_t i = 0; i < pairs_.size();) {
+        const Pair& p = pairs_[i];
+        if (p.seenAt == step_) {
+            appendStays(p, stays_);
+            ++i;
+            continue;
+        }
+        appendLeaves(p, nullptr, reports_);
+        erase(i);
+    }
+    sortByPair(reports_);
+    reports_.insert(reports_.end(), stays_.begin(), stays_.end());
+    return reports_;
 }
 
 std::vector<Report> ContactTracker::remove(const Collider& gone) {
     std::vector<Report> reports;
-    std::erase_if(pairs_, [&](const Pair& p) {
-        if (p.a != &gone && p.b != &gone) return false;
+    for (size_t i = 0; i < pairs_.size();) {
+        const Pair& p = pairs_[i];
+        if (p.a != &gone && p.b != &gone) {
+            ++i;
+            continue;
+        }
         appendLeaves(p, &gone, reports);
-        return true;
-    });
+        erase(i);
+    }
+    sortByPair(reports);
     return reports;
 }
 
 bool ContactTracker::claim(const Report& r) {
     if (r.kind == ReportKind::TriggerLeave) return true;
-    Pair* p = find(r.pairLow, r.pairHigh, r.solidPair);
+    Pair* p = find(r.pair);
     if (!p) return false;
-    bool receiverIsA = p->a == r.receiver;
-    bool& entered = receiverIsA ? p->enteredA : p->enteredB;
+    bool& entered = p->a == r.receiver ? p->enteredA : p->enteredB;
     if (r.kind == ReportKind::TriggerEnter) entered = true;
     if (r.kind == ReportKind::TriggerStay) return entered;
     return true;
+}
+
+void ContactTracker::clear() {
+    pairs_.clear();
+    at_.clear();
 }
 
 }  // namespace engine

@@ -6,9 +6,13 @@
 //   trigger enter / stay / leave to each trigger side of a pair,
 //   3D enter to a trigger volume (the other side hears nothing of it),
 //   collision enter to both sides of a solid pair.
-// Reports are made in a fixed order (by the colliders' serial numbers), so a
-// run repeats exactly.
+// A step's enters and leaves come first, in a fixed order (by the colliders'
+// serial numbers), then its stays; so a run repeats exactly. The pairs are
+// found by a hash of their serials: a step costs in proportion to the pairs
+// that touch, with no sorting but that of the few that begin or end.
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,18 +29,26 @@ struct Touch {
     bool triggerB;
 };
 
+// A pair by the serials of its colliders, the lower first.
+struct PairKey {
+    uint64_t low, high;
+    bool solid;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+    friend bool operator<(const PairKey& x, const PairKey& y);
+};
+
 struct Report {
     ReportKind kind;
     Collider* receiver;
     Collider* other;
-    uint64_t pairLow, pairHigh;  // the pair it comes from, by serial
-    bool solidPair;
+    PairKey pair;  // the pair it comes from
 };
 
 class ContactTracker {
 public:
-    // Takes every touching pair of a step; returns what to report.
-    std::vector<Report> update(std::vector<Touch> touching);
+    // Takes every touching pair of a step; returns what to report, valid
+    // until the next update.
+    const std::vector<Report>& update(const std::vector<Touch>& touching);
     // Ends the pairs of a collider that went away; returns leave reports for
     // the trigger areas it was inside.
     std::vector<Report> remove(const Collider& gone);
@@ -44,25 +56,32 @@ public:
     // exist still. A delivered trigger enter is what later allows stays and
     // the leave.
     bool claim(const Report& report);
-    void clear() { pairs_.clear(); }
+    void clear();
 
 private:
+    struct KeyHash {
+        size_t operator()(const PairKey& k) const;
+    };
     struct Pair {
-        uint64_t low, high;
-        bool solid;
+        PairKey key;
         Collider* a;  // the lower serial
         Collider* b;
         bool triggerA, triggerB;
         bool enteredA = false, enteredB = false;
+        uint64_t seenAt = 0;  // the last step that found it touching
     };
     static Pair makePair(const Touch& t);
-    static bool keyLess(const Pair& x, const Pair& y);
-    Pair* find(uint64_t low, uint64_t high, bool solid);
+    Pair* find(const PairKey& key);
+    void note(const Touch& t);
+    void erase(size_t index);
     static void appendEnters(const Pair& p, std::vector<Report>& out);
     static void appendStays(const Pair& p, std::vector<Report>& out);
     static void appendLeaves(const Pair& p, const Collider* except, std::vector<Report>& out);
 
-    std::vector<Pair> pairs_;  // sorted by (low, high, solid)
+    std::vector<Pair> pairs_;                           // in no particular order
+    std::unordered_map<PairKey, size_t, KeyHash> at_;  // where each pair is in pairs_
+    uint64_t step_ = 0;
+    std::vector<Report> reports_, stays_;  // kept to spare allocations
 };
 
 }  // namespace engine

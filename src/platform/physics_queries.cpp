@@ -96,7 +96,7 @@ std::vector<RaycastHit> PhysicsSystem::castRay(Vec2 origin, Vec2 direction, floa
         if (!all && inside.size() > 1) inside.resize(1);
         return inside;
     }
-    sync();
+    sync(layerMask);
     float castLength = rayLength(origin, length);
     RayCollector collector([&](const b2Fixture& f) { return passes(f, layerMask, triggers); }, castLength, all);
     box2d_->RayCast(&collector, toB2(origin), toB2(origin + unit * castLength));
@@ -116,7 +116,7 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec2 origin, Vec2 direction, f
 }
 
 std::vector<RaycastHit> PhysicsSystem::overlapPoint(Vec2 point, uint32_t layerMask, QueryTriggers triggers) {
-    sync();
+    sync(layerMask);
     b2Vec2 p = toB2(point);
     AabbCollector collector([&](const b2Fixture& f) { return passes(f, layerMask, triggers) && f.TestPoint(p); });
     b2AABB box;
@@ -144,7 +144,7 @@ std::vector<RaycastHit> PhysicsSystem::overlapPoint(Vec2 point, uint32_t layerMa
 
 std::vector<Collider*> PhysicsSystem::overlapCircle(Vec2 center, float radius, uint32_t layerMask,
                                                     QueryTriggers triggers) {
-    sync();
+    sync(layerMask);
     b2CircleShape probe;
     probe.m_p = toB2(center);
     probe.m_radius = std::max(radius, 0.0f);

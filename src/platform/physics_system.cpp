@@ -59,6 +59,8 @@ bool PhysicsSystem::shouldMeet(const b2Fixture& a, const b2Fixture& b) {
     // Two pieces of scenery never push each other, but a trigger area hears
     // of whatever enters it, body or not.
     if (!ca.body_->rigidbody && !cb.body_->rigidbody && !a.IsSensor() && !b.IsSensor()) return false;
+    // A trigger area on a Box2D body of its own is still part of its body.
+    if (ca.body_ == cb.body_) return false;
     return layers().meet(ca.entity().layer(), cb.entity().layer());
 }
 
@@ -71,6 +73,7 @@ void PhysicsSystem::recreateWorld() {
     for (Collider* c : colliders_) {
         c->fixture_ = nullptr;
         c->body_ = nullptr;
+        c->ownBody_ = nullptr;
         c->shapeChanged_ = true;
     }
     bodies_.clear();
@@ -129,19 +132,22 @@ PhysicsBody& PhysicsSystem::bodyFor(Entity& entity, Rigidbody2D* rigidbody) {
     if (!slot) {
         slot = std::make_unique<PhysicsBody>();
         slot->entity = &entity;
-        Vec2 at = entity.position().xy();
-        b2BodyDef def;
-        def.type = b2_dynamicBody;  // Box2D makes no contact between two bodies that are not dynamic
-        def.fixedRotation = true;   // the entity's rotation is the truth
-        def.position = toB2(at);
-        def.angle = entity.rotation() * kRadiansPerDegree;
-        slot->body = box2d_->CreateBody(&def);
+        slot->body = createBox2dBody(entity);
         slot->syncedVersion = entity.transformVersion();
-        slot->stepStart = at;
+        slot->stepStart = entity.position().xy();
         bodies_.push_back(slot.get());
     }
     if (rigidbody) slot->rigidbody = rigidbody;
     return *slot;
+}
+
+b2Body* PhysicsSystem::createBox2dBody(const Entity& entity) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;  // Box2D makes no contact between two bodies that are not dynamic
+    def.fixedRotation = true;   // the entity's rotation is the truth
+    def.position = toB2(entity.position().xy());
+    def.angle = entity.rotation() * kRadiansPerDegree;
+    return box2d_->CreateBody(&def);
 }
 
 void PhysicsSystem::releaseBody(PhysicsBody& body) {
@@ -157,8 +163,10 @@ void PhysicsSystem::home(Collider& c) {
         if (it != bodyOf_.end() && it->second->rigidbody) body = it->second.get();
     }
     if (!body) body = &bodyFor(c.entity(), nullptr);
+    placeBody(*body);  // a query may have passed it by while it had nothing to find
     c.body_ = body;
     ++body->colliders;
+    if (wantsOwnBody(c)) c.ownBody_ = createBox2dBody(c.entity());
     c.fixture_ = nullptr;
     c.bodyShape_ = {};
     refreshShape(c);
@@ -167,6 +175,8 @@ void PhysicsSystem::home(Collider& c) {
 void PhysicsSystem::unhome(Collider& c) {
     if (!c.body_) return;
     dropFixture(c);
+    if (c.ownBody_) box2d_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
     PhysicsBody& body = *c.body_;
     c.body_ = nullptr;
     c.shapeChanged_ = true;
@@ -175,12 +185,34 @@ void PhysicsSystem::unhome(Collider& c) {
 
 // ---------------------------------------------------------------- shapes
 
+// A trigger area below the entity of its body gets a Box2D body of its own
+// that follows its entity: Box2D walks a body's whole contact list for each
+// pair it finds, and a unit's sensing circles reach far, so on the unit's own
+// body they would make every unit's list long. It meets what it would meet
+// on its body (and not the rest of its body), since a trigger area pushes
+// nothing.
+bool PhysicsSystem::wantsOwnBody(const Collider& c) {
+    return c.isTrigger() && c.body_->rigidbody && &c.entity() != c.body_->entity;
+}
+
+b2Body& PhysicsSystem::box2dBodyOf(const Collider& c) { return c.ownBody_ ? *c.ownBody_ : *c.body_->body; }
+
+void PhysicsSystem::followEntity(Collider& c) {
+    b2Vec2 at = toB2(c.entity().position().xy());
+    float angle = c.entity().rotation() * kRadiansPerDegree;
+    if (c.ownBody_->GetPosition() != at || c.ownBody_->GetAngle() != angle) c.ownBody_->SetTransform(at, angle);
+}
+
 void PhysicsSystem::refreshShape(Collider& c) {
     std::optional<Affine2> map = mapToBody(c.entity(), *c.body_->entity);
-    if (!map) {  // moved under another parent
+    if (!map || wantsOwnBody(c) != (c.ownBody_ != nullptr)) {  // moved under another parent, or trigger flag switched
         unhome(c);
         home(c);
         return;
+    }
+    if (c.ownBody_) {
+        followEntity(c);
+        map = mapToBody(c.entity(), c.entity());
     }
     bool authoredChange = c.shapeChanged_;
     c.shapeChanged_ = false;
@@ -219,22 +251,30 @@ void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
     def.density = 0;  // masses are set per body (applyMass)
     def.friction = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.fixture_ = c.body_->body->CreateFixture(&def);
+    c.fixture_ = box2dBodyOf(c).CreateFixture(&def);
+    c.layerBit_ = Layers::bit(c.entity().layer());
+    if (!c.ownBody_) c.body_->layerBits |= c.layerBit_;
 }
 
 void PhysicsSystem::dropFixture(Collider& c) {
     if (!c.fixture_) return;
-    c.body_->body->DestroyFixture(c.fixture_);
+    box2dBodyOf(c).DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
 }
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsSystem::sync() {
-    for (PhysicsBody* b : bodies_) placeBody(*b);
+// A query brings up to date only what it can find: a sight ray, cast for
+// every enemy a unit sees, would otherwise visit every collider of the field.
+void PhysicsSystem::sync(uint32_t layerMask) {
+    bool all = layerMask == kAllLayers;  // bodies without colliders too: the step reads where they went
+    for (PhysicsBody* b : bodies_)
+        if (all || (b->layerBits & layerMask)) placeBody(*b);
     for (Collider* c : colliders_) {
         if (!c->body_)
             home(*c);
+        else if (!all && c->fixture_ && !(c->layerBit_ & layerMask))
+            continue;
         else if (c->shapeChanged_ || c->entity().transformVersion() != c->syncedVersion_)
             refreshShape(*c);
     }
@@ -315,8 +355,9 @@ void PhysicsSystem::onSceneUnloaded(World&) { recreateWorld(); }
 
 // ---------------------------------------------------------------- reports
 
-std::vector<Touch> PhysicsSystem::touchingPairs() const {
-    std::vector<Touch> touching;
+const std::vector<Touch>& PhysicsSystem::touchingPairs() {
+    std::vector<Touch>& touching = touching_;
+    touching.clear();
     for (const b2Contact* c = box2d_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
         const b2Fixture& a = *c->GetFixtureA();

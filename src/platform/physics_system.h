@@ -62,6 +62,7 @@ struct PhysicsBody {
     uint64_t syncedVersion = 0;  // the entity's transform version the body was placed at
     Vec2 stepStart;              // where the last step began
     int colliders = 0;
+    uint32_t layerBits = 0;      // the layers its fixtures have had
 };
 
 class PhysicsSystem final : public EngineSystem {
@@ -108,13 +109,19 @@ private:
     const Layers& layers();
     bool shouldMeet(const b2Fixture& a, const b2Fixture& b);
     // Brings Box2D up to date with the entities: new colliders, shapes, moves.
-    void sync();
+    // Only bodies and colliders on a layer of the mask; the step syncs all.
+    static constexpr uint32_t kAllLayers = ~0u;
+    void sync(uint32_t layerMask = kAllLayers);
     void home(Collider& collider);
     void refreshShape(Collider& collider);
     void buildFixture(Collider& collider, bool reportUnusable);
     void dropFixture(Collider& collider);
     void unhome(Collider& collider);
     PhysicsBody& bodyFor(Entity& entity, Rigidbody2D* rigidbody);
+    b2Body* createBox2dBody(const Entity& entity);
+    static bool wantsOwnBody(const Collider& collider);
+    static b2Body& box2dBodyOf(const Collider& collider);
+    static void followEntity(Collider& collider);
     void releaseBody(PhysicsBody& body);
     void placeBody(PhysicsBody& body);
     void prepareForStep(PhysicsBody& body, float step);
@@ -122,7 +129,7 @@ private:
     void applyMass(PhysicsBody& body);
     void recreateWorld();
 
-    std::vector<Touch> touchingPairs() const;
+    const std::vector<Touch>& touchingPairs();
     void deliver(const std::vector<Report>& reports);
     void send(const Report& report);
 
@@ -140,6 +147,7 @@ private:
     std::unordered_map<const Entity*, std::unique_ptr<PhysicsBody>> bodyOf_;  // look-up only
     std::vector<PhysicsBody*> bodies_;                                         // in creation order
     ContactTracker contacts_;
+    std::vector<Touch> touching_;  // kept to spare allocations
 };
 
 }  // namespace engine

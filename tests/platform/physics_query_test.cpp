@@ -110,6 +110,32 @@ TEST_F(QueryFixture, QueriesSeeCollidersAddedMovedAndSwitchedOffSinceTheLastStep
     EXPECT_FALSE(physics.raycast({0, 0}, {1, 0}, 10, obstacles));
 }
 
+TEST_F(QueryFixture, AQueryForOtherLayersInBetweenLeavesNothingBehind) {
+    // A unit moved, a query for another layer, then one for the unit's: it is where it went.
+    Entity& wall = box("Wall", {0, 5}, "Obstacle");
+    Entity& hero = unit("Hero", {4, 0}, "HeroUnit");
+    steps(t, 1);
+    hero.setPosition({6, 0, 0});
+    EXPECT_TRUE(physics.raycast({0, 0}, {0, 1}, 10, mask({"Obstacle"})));
+    RaycastHit hit = physics.raycast({0, 0}, {1, 0}, 10, mask({"HeroUnit"}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, 5.7f, 1e-3f);
+
+    // A body that had no collider yet when such a query passed it by.
+    Entity& enemy = world.createEntity("Enemy");
+    enemy.setLayer(layers.index("EnemyUnit"));
+    enemy.setPosition({0, -4, 0});
+    enemy.addComponent<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    steps(t, 1);
+    enemy.setPosition({0, -6, 0});
+    EXPECT_TRUE(physics.raycast({0, 0}, {0, 1}, 10, mask({"Obstacle"})));
+    enemy.addComponent<CircleCollider2D>().setRadius(0.3f);
+    hit = physics.raycast({0, 0}, {0, -1}, 10, mask({"EnemyUnit"}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.y, -5.7f, 1e-3f);
+    EXPECT_EQ(&wall, physics.raycast({0, 0}, {0, 1}, 10, mask({"Obstacle"})).entity);
+}
+
 TEST_F(QueryFixture, PointQueryPutsAUnitBeforeTheFieldItStandsOn) {
     Entity& field = box("Field", {0, 0}, "Terrain");
     field.getComponent<BoxCollider2D>()->setSize({20, 20});
