@@ -215,7 +215,6 @@ struct BareBattle {
             p.separationWeight = 2;
             p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                             DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
-            p.obstacleAvoidanceType = 3;
             int index = crowd->addAgent(at, &p);
             b2BodyDef def;
             // Sensing agents must see one another: Box2D pairs no two kinematic bodies.
@@ -280,6 +279,18 @@ struct BareBattle {
         crowd->requestMoveTarget(a.index, ref, nearest);
     }
 
+    // The engine's rule, so both sides sample velocities for the same agents:
+    // only an agent walking a path with a neighbour found in the last update.
+    void avoidOnlyNearOthers(int index) {
+        const dtCrowdAgent* agent = crowd->getAgent(index);
+        dtCrowdAgentParams p = agent->params;
+        bool walking = agent->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                       agent->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+        p.updateFlags = walking && agent->nneis > 0 ? p.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE
+                                                     : p.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        crowd->updateAgentParameters(index, &p);
+    }
+
     void step() {
         for (Agent& a : agents) {
             Vec2 at = fromRecast(crowd->getAgent(a.index)->npos);
@@ -291,6 +302,7 @@ struct BareBattle {
         }
         if (++steps % kStepsPerSwing == 0)
             for (b2Body* b : bodies) b->SetLinearVelocity(-b->GetLinearVelocity());
+        for (const Agent& a : agents) avoidOnlyNearOthers(a.index);
         crowd->update(kStep, nullptr);
         for (Agent& a : agents) {
             const float* p = crowd->getAgent(a.index)->npos;
