@@ -52,16 +52,18 @@ engine::Routine TimerCountdown::TimerTake() {
     co_await engine::WaitSeconds{1};
     secondsLeft -= 1;
     if (secondsLeft >= 120)
-        show("2:" + CheckSeconds(secondsLeft - 120));
+        show(std::string("2:").append(CheckSeconds(secondsLeft - 120)));
     else if (secondsLeft >= 60)
-        show("1:" + CheckSeconds(secondsLeft - 60));
+        show(std::string("1:").append(CheckSeconds(secondsLeft - 60)));
     else
-        show("0:" + CheckSeconds(secondsLeft));
+        show(std::string("0:").append(CheckSeconds(secondsLeft)));
     takingAway = false;
 }
 
 std::string TimerCountdown::CheckSeconds(int seconds) {
-    return seconds > 9 ? std::to_string(seconds) : "0" + std::to_string(seconds);
+    std::string text = std::to_string(seconds);
+    if (seconds <= 9) text.insert(0, 1, '0');
+    return text;
 }
 
 void TimerCountdown::show(const std::string& time) {
