@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,34 @@ engine::Registry& gameRegistry() {
         return r;
     }();
     return *registry;
+}
+
+namespace {
+
+class ForgetfulFileOps final : public engine::FileOps {
+public:
+    engine::FileRead readFile(const std::string&, std::size_t) override {
+        return {std::make_error_code(std::errc::no_such_file_or_directory), {}};
+    }
+    std::error_code createDirectories(const std::string&) override { return {}; }
+    std::error_code openForWrite(const std::string&, int& fd) override {
+        fd = -1;
+        return {};
+    }
+    std::error_code write(int, std::string_view) override { return {}; }
+    std::error_code sync(int) override { return {}; }
+    std::error_code close(int) override { return {}; }
+    std::error_code rename(const std::string&, const std::string&) override { return {}; }
+    std::error_code syncDirectory(const std::string&) override { return {}; }
+    std::error_code remove(const std::string&) override { return {}; }
+    bool exists(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+engine::FileOps& forgetfulFileOps() {
+    static ForgetfulFileOps ops;
+    return ops;
 }
 
 }  // namespace fuzzing

@@ -1,0 +1,37 @@
+// Scenes put together in ways the game's own scenes never are, found by the
+// scene fuzzer (fuzz/scene_loader.cpp) where they crashed once: each is
+// created in a real world and played for a second. The part that misses a
+// companion says so in one error line naming its entity, and the rest of the
+// scene plays on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/scene_manager.h"
+#include "support/test_world.h"
+
+namespace {
+
+constexpr int kFrames = 60;
+
+TEST(SceneCompositionCases, APartWithoutItsCompanionsSaysWhatItMissesAndStaysOutOfPlay) {
+    const struct {
+        const char* scene;
+        const char* error;
+    } rows[] = {
+        {"AttackerWithoutUnit.json", "AI1 on 'Stray' has no HeroUnit; it attacks nobody"},
+        {"PickupSeekerWithoutUnit.json", "AI2 on 'Stray' has no HeroUnit; it walks nowhere"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.scene);
+        testing_support::TestWorld t;
+        engine::LogCapture log;
+        t.world->scenes().loadNow(std::string(ST_TEST_DATA "/robustness/scenes/") + row.scene);
+        t.run(kFrames);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, row.error), 1u) << log.joined();
+    }
+}
+
+}  // namespace
