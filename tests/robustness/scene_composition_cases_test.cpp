@@ -23,6 +23,10 @@ TEST(SceneCompositionCases, APartWithoutItsCompanionsSaysWhatItMissesAndStaysOut
     } rows[] = {
         {"AttackerWithoutUnit.json", "AI1 on 'Stray' has no HeroUnit; it attacks nobody"},
         {"PickupSeekerWithoutUnit.json", "AI2 on 'Stray' has no HeroUnit; it walks nowhere"},
+        // An enemy in sight would make it walk.
+        {"UnitWithoutPathAgent.json", "HeroUnit on 'Partial' has no PathAgent; the unit takes no part"},
+        // A slow changes the speed of the unit's agent.
+        {"SlowedUnitWithoutPathAgent.json", "HeroUnit on 'Unit' has no Skill; the unit takes no part"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.scene);
