@@ -1,6 +1,6 @@
 // Any bytes as a scene file: the loader either builds a checked scene or
 // throws a LoadError. A scene that loads is then created in a world of the
-// game, without a window, and played for half a second: whatever the
+// game, without a window, and played for two seconds: whatever the
 // composition, its components play or log what they miss and stay out of
 // play. Anything else (a crash, undefined behaviour, a hang) is a fault.
 #include <cstddef>
@@ -20,7 +20,7 @@ namespace {
 // through templates; so many say nothing more than a few hundred do, and
 // would make one run take seconds.
 constexpr size_t kMaxEntities = 2000;
-constexpr int kFrames = 60;
+constexpr int kFrames = 120;
 constexpr double kFrameTime = 1.0 / 60.0;
 
 size_t countEntities(const std::vector<engine::EntitySpec>& nodes) {

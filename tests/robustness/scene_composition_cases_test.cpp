@@ -1,6 +1,6 @@
 // Scenes put together in ways the game's own scenes never are, found by the
 // scene fuzzer (fuzz/scene_loader.cpp) where they crashed once: each is
-// created in a real world and played for a second. The part that misses a
+// created in a real world and played for three seconds. The part that misses a
 // companion says so in one error line naming its entity, and the rest of the
 // scene plays on.
 #include <gmock/gmock.h>
@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kFrames = 60;
-
 TEST(SceneCompositionCases, APartWithoutItsCompanionsSaysWhatItMissesAndStaysOutOfPlay) {
     const struct {
         const char* scene;
@@ -27,13 +25,15 @@ TEST(SceneCompositionCases, APartWithoutItsCompanionsSaysWhatItMissesAndStaysOut
         {"UnitWithoutPathAgent.json", "HeroUnit on 'Partial' has no PathAgent; the unit takes no part"},
         // A slow changes the speed of the unit's agent.
         {"SlowedUnitWithoutPathAgent.json", "HeroUnit on 'Unit' has no Skill; the unit takes no part"},
+        // The enemy shoots at what looks like a hero.
+        {"HealthOnARoot.json", "Health on 'Dummy' is on no unit's child; it takes no damage"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.scene);
         testing_support::TestWorld t;
         engine::LogCapture log;
         t.world->scenes().loadNow(std::string(ST_TEST_DATA "/robustness/scenes/") + row.scene);
-        t.run(kFrames);
+        t.runSeconds(3);
         EXPECT_EQ(log.count(engine::LogLevel::Error, row.error), 1u) << log.joined();
     }
 }
