@@ -9,28 +9,18 @@
 #include "game_registry.h"
 
 namespace fuzzing {
-
-std::string writeScratchFile(const uint8_t* data, size_t size, const std::string& name) {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("sugar-tactics-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    const std::filesystem::path file = folder / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return file.string();
-}
-
-engine::Registry& gameRegistry() {
-    static engine::Registry* registry = [] {
-        auto* r = new engine::Registry;
-        game::registerAll(*r);
-        return r;
-    }();
-    return *registry;
-}
-
 namespace {
+
+// One folder per process (libFuzzer's fork mode runs many), gone at exit.
+struct ScratchFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("sugar-tactics-fuzz-" + std::to_string(getpid()));
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 class ForgetfulFileOps final : public engine::FileOps {
 public:
@@ -52,6 +42,22 @@ public:
 };
 
 }  // namespace
+
+std::string writeScratchFile(const uint8_t* data, size_t size, const std::string& name) {
+    static const ScratchFolder folder;
+    const std::filesystem::path file = folder.path / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return file.string();
+}
+
+engine::Registry& gameRegistry() {
+    static engine::Registry* registry = [] {
+        auto* r = new engine::Registry;
+        game::registerAll(*r);
+        return r;
+    }();
+    return *registry;
+}
 
 engine::FileOps& forgetfulFileOps() {
     static ForgetfulFileOps ops;

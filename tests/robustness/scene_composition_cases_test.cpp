@@ -1,9 +1,8 @@
-// Scenes put together in ways the game's own scenes never are, found by the
-// scene fuzzer (fuzz/scene_loader.cpp) where they crashed once: each is
+// Scenes put together in ways the game's own scenes never are, which crashed
+// once when the scene fuzzer (fuzz/scene_loader.cpp) played them: each is
 // created in a real world and played for three seconds. The part that misses a
 // companion says so in one error line naming its entity, and the rest of the
 // scene plays on.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
