@@ -22,7 +22,8 @@ const engine::FieldTable<Health> Health::fields{
 // Placed on a root (a scene's typo) it has no unit to stand for: it says so
 // and takes no hits.
 void Health::onCreate() {
-    if (!onUnit()) engine::logError(fmt::format("Health on '{}' is on no unit's child; it takes no damage", entity().name()));
+    if (!onUnit())
+        engine::logError(fmt::format("Health on '{}' is on no unit's child; it takes no damage", entity().name()));
 }
 
 void Health::onStart() {
