@@ -9,6 +9,10 @@
 # Each starts from its committed corpus in fuzz/corpus/TARGET; new inputs go to
 # build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/TARGET. A crash ends
 # the script with a failure; make it a test case in tests/ before fixing it.
+# What a long run found joins the committed corpus by edge coverage alone, so
+# that it stays a few hundred small files:
+#
+#   build-fuzz/fuzz_TARGET -set_cover_merge=1 -use_counters=0 fuzz/corpus/TARGET build-fuzz/corpus/TARGET
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
