@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_ops.h"
 #include "platform/registry.h"
 
 namespace fuzzing {
@@ -15,5 +16,10 @@ std::string writeScratchFile(const uint8_t* data, size_t size, const std::string
 
 // The game's registry with every component and data asset type.
 engine::Registry& gameRegistry();
+
+// File operations for a preference store that starts empty and keeps nothing:
+// a fuzzed scene's saves must neither slow the run down nor carry over into
+// the next input.
+engine::FileOps& forgetfulFileOps();
 
 }  // namespace fuzzing

@@ -20,16 +20,21 @@ constexpr double kBetweenChoices = 1;
 constexpr const char* kRoutine = "attackTargets";
 }  // namespace
 
-void AI1::onCreate() { _hero = entity().getComponent<HeroUnit>(); }
+// Without a unit to order (a scene's typo) the behaviour says so and stays out of play.
+void AI1::onCreate() {
+    _hero = entity().getComponent<HeroUnit>();
+    if (!_hero) engine::logError(fmt::format("AI1 on '{}' has no HeroUnit; it attacks nobody", entity().name()));
+}
 
 void AI1::onStart() {
+    if (!_hero) return;
     _controlPointsManager = findControlPointsManager(world(), "AI1 on " + entity().name());
     getTargets();
     startRoutine(attackTargets(), kRoutine);
 }
 
 void AI1::onEnable() {
-    if (!isRunning) startRoutine(attackTargets(), kRoutine);
+    if (_hero && !isRunning) startRoutine(attackTargets(), kRoutine);
 }
 
 void AI1::onDisable() { isRunning = false; }

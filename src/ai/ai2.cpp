@@ -1,8 +1,11 @@
 #include "ai/ai2.h"
 
+#include <fmt/format.h>
+
 #include "ai/ai_orders.h"
 #include "battle/control_points_manager.h"
 #include "platform/entity.h"
+#include "platform/log.h"
 #include "platform/world.h"
 #include "units/hero_unit.h"
 
@@ -13,9 +16,14 @@ constexpr double kStep = 0.5;  // seconds of game time
 constexpr const char* kRoutine = "hillsConquerManager";
 }  // namespace
 
-void AI2::onCreate() { _hero = entity().getComponent<HeroUnit>(); }
+// Without a unit to order (a scene's typo) the behaviour says so and stays out of play.
+void AI2::onCreate() {
+    _hero = entity().getComponent<HeroUnit>();
+    if (!_hero) engine::logError(fmt::format("AI2 on '{}' has no HeroUnit; it walks nowhere", entity().name()));
+}
 
 void AI2::onStart() {
+    if (!_hero) return;
     _controlPointsManager = findControlPointsManager(world(), "AI2 on " + entity().name());
     startRoutine(hillsConquerManager(), kRoutine);
     _firstSpawn = false;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <fmt/format.h>
 
 #include "foundation/hero_data_manage.h"
 #include "platform/assets.h"
 #include "platform/entity.h"
+#include "platform/log.h"
 #include "platform/ui_health_bar.h"
 #include "sound/sound_manager.h"
 #include "units/hero_unit.h"
@@ -17,10 +19,19 @@ const engine::FieldTable<Health> Health::fields{
     engine::field("_maxHealth", &Health::_maxHealth),
 };
 
+// Placed on a root (a scene's typo) it has no unit to stand for: it says so
+// and takes no hits.
+void Health::onCreate() {
+    if (!onUnit())
+        engine::logError(fmt::format("Health on '{}' is on no unit's child; it takes no damage", entity().name()));
+}
+
 void Health::onStart() {
     const HeroDataManage* manage = entity().getComponentInParent<HeroDataManage>();
     if (manage && manage->GetData()) _maxHealth = _currentHeatlh = manage->GetData()->getMaxHealth();
 }
+
+bool Health::onUnit() const { return entity().parent() != nullptr; }
 
 engine::Entity& Health::unit() const {
     assert(entity().parent() && "Health sits on a child of its unit");
@@ -36,7 +47,7 @@ void Health::showOnBar() {
 void Health::TakeDamage(float damageValue, engine::EntityRef attacker) {
     // A second lethal hit in the same step would start a second respawn and
     // count the kill twice.
-    if (isDead()) return;
+    if (!onUnit() || isDead()) return;
     engine::EntityRef unitRef = unit().ref();
     _currentHeatlh -= damageValue;
     showOnBar();
@@ -54,7 +65,7 @@ void Health::TakeDamage(float damageValue, engine::EntityRef attacker) {
 
 void Health::ResetHealth() {
     _currentHeatlh = _maxHealth;
-    showOnBar();
+    if (onUnit()) showOnBar();
 }
 
 void Health::InitHealth(float maxHealth) { _currentHeatlh = _maxHealth = maxHealth; }

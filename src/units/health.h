@@ -32,12 +32,14 @@ public:
     void RegenerateHealth(float amount);
     void playDeathAnimation();
 
+    void onCreate() override;
     void onStart() override;
 
     static const engine::FieldTable<Health> fields;
 
 private:
     engine::Entity& unit() const;
+    bool onUnit() const;
     bool isDead() const;
     void showOnBar();
 

@@ -13,6 +13,7 @@
 #include "foundation/test.h"
 #include "platform/entity.h"
 #include "platform/log.h"
+#include "platform/path_agent.h"
 #include "platform/sprite_renderer.h"
 #include "platform/world.h"
 #include "units/health.h"
@@ -39,6 +40,7 @@ std::string_view HeroUnit::missingPart() const {
     const engine::Entity& e = entity();
     if (!e.getComponent<Skill>()) return "Skill";
     if (!e.getComponent<Movment2D>()) return "Movment2D";
+    if (!e.getComponent<engine::PathAgent>()) return "PathAgent";
     if (!e.getComponent<TargetsBank>()) return "TargetsBank";
     if (!e.getComponent<TargetFinder>()) return "TargetFinder";
     if (!e.getComponentInChildren<ScannerIn>()) return "ScannerIn";

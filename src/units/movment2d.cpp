@@ -207,12 +207,14 @@ float Movment2D::speedFactor() const {
 }
 
 engine::Routine Movment2D::setSpeedForDurationCur(float precentOfCurrentSpeed, float duration) {
-    pathAgent().maxSpeed = _moveSpeed * speedFactor();
+    // A slow may reach a unit that has no agent and stays out of play.
+    if (engine::PathAgent* agent = _AI.get()) agent->maxSpeed = _moveSpeed * speedFactor();
     co_await engine::WaitSeconds{duration};
     auto entry = std::find(_currentSpeedsChangesPrecents.begin(), _currentSpeedsChangesPrecents.end(),
                            precentOfCurrentSpeed);
     if (entry != _currentSpeedsChangesPrecents.end()) _currentSpeedsChangesPrecents.erase(entry);
-    pathAgent().maxSpeed = _currentSpeedsChangesPrecents.empty() ? _moveSpeed : _moveSpeed * speedFactor();
+    if (engine::PathAgent* agent = _AI.get())
+        agent->maxSpeed = _currentSpeedsChangesPrecents.empty() ? _moveSpeed : _moveSpeed * speedFactor();
 }
 
 // ------------------------------------------------------------ queries
