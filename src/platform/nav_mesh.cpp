@@ -18,8 +18,20 @@ constexpr float kContourError = 1.3f;        // [cells]
 constexpr float kMaxEdgeLength = 2.0f;       // [world units]
 constexpr int kMinRegionArea = 4 * 4;        // walkable islands smaller than this go [cells]
 
+constexpr float kMaxCellsPerSide = 4096;    // a field of 16M voxels is a mistake, not a battle
+
 template <typename T>
 using RecastPtr = std::unique_ptr<T, void (*)(T*)>;
+
+// Recast takes its grid size and erosion as ints worked out of these
+// floats, and crashes on an empty grid: refuse what it cannot voxelise.
+bool voxelisable(const NavFieldShape& shape) {
+    const float cs = shape.cellSize;
+    if (!std::isfinite(cs) || cs <= 0 || !std::isfinite(shape.agentRadius) || shape.agentRadius < 0) return false;
+    for (float span : {shape.max.x - shape.min.x, shape.max.y - shape.min.y})
+        if (!std::isfinite(span) || span / cs < 1 || span / cs > kMaxCellsPerSide) return false;
+    return shape.agentRadius / cs <= kMaxCellsPerSide;
+}
 }  // namespace
 
 NavMesh::NavMesh(const NavFieldShape& shape) : shape_(shape), mesh_(dtAllocNavMesh(), dtFreeNavMesh) {
@@ -41,6 +53,7 @@ void NavMesh::removeTile() {
 
 bool NavMesh::rebuild(const std::vector<std::vector<Vec2>>& obstacles) {
     removeTile();
+    if (!voxelisable(shape_)) return false;
     rcContext ctx(false);
     const float cs = shape_.cellSize;
     float bmin[3], bmax[3];

@@ -9,6 +9,7 @@
 #include "platform/collider.h"
 #include "platform/entity.h"
 #include "platform/layers.h"
+#include "platform/log.h"
 #include "platform/nav_field.h"
 #include "platform/nav_mesh.h"
 #include "platform/path_agent.h"
@@ -184,6 +185,10 @@ void NavigationSystem::updateMesh() {
         capacity_ = 0;
     }
     meshReady_ = mesh_->rebuild(obstacleOutlines());
+    if (!meshReady_ && fresh)
+        logError("NavField on " + field_->entity().name() +
+                 ": no walkable mesh (size and cell size must be positive and finite, and leave room for the "
+                 "agent radius); path agents stand still");
     if (!meshReady_) {
         for (PathAgent* a : agents_) leaveCrowd(*a);
         return;

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/assets.h"
 #include "platform/collider.h"
 #include "platform/entity.h"
 #include "platform/layers.h"
+#include "platform/log.h"
 #include "platform/nav_field.h"
 #include "platform/path_agent.h"
 #include "platform/rigidbody.h"
@@ -326,3 +328,55 @@ TEST(PathAgent, SameWalkEveryRunUnderAFixedFrameTime) {
     };
     EXPECT_EQ(finalPositions(), finalPositions());
 }
+
+namespace {
+
+// Fields Recast cannot voxelise (found by the scene fuzzer: each crashed it or
+// overflowed its grid arithmetic) build no mesh: one error line, and an agent
+// ordered to walk stands where it is.
+TEST(PathAgent, AFieldThatCannotBeVoxelisedSaysSoAndItsAgentsStandStill) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const char* kNoMesh =
+        "NavField on Field: no walkable mesh (size and cell size must be positive and finite, and leave room for "
+        "the agent radius); path agents stand still";
+    const struct {
+        const char* name;
+        Vec2 size;
+        float cellSize;
+        float agentRadius;
+        Vec3 position;
+    } rows[] = {
+        {"no width", {0, 12}, 0.05f, 0.2f, {}},
+        {"negative width", {-8, 12}, 0.05f, 0.2f, {}},
+        {"zero cell size", {8, 12}, 0, 0.2f, {}},
+        {"infinite cell size", {8, 12}, inf, 0.2f, {}},
+        {"huge radius", {8, 12}, 0.05f, 1e30f, {}},
+        {"far out", {8, 12}, 0.05f, 0.2f, {1e30f, 0, 0}},
+        {"too many cells", {1e6f, 12}, 0.05f, 0.2f, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestWorld t;
+        World& world = *t.world;
+        Entity& field = world.createEntity("Field");
+        field.setPosition(row.position);
+        NavField& nav = field.addComponent<NavField>();
+        nav.size = row.size;
+        nav.cellSize = row.cellSize;
+        nav.agentRadius = row.agentRadius;
+        Entity& unit = world.createEntity("Walker");
+        unit.setPosition(row.position);
+        world.createEntity("Rotator", &unit);
+        unit.addComponent<Rigidbody2D>();
+        PathAgent& agent = unit.addComponent<PathAgent>();
+        agent.maxSpeed = 2;
+        LogCapture log;
+        t.run(2);
+        agent.setDestination(row.position + Vec3{1, 1, 0});
+        t.runSeconds(1);
+        EXPECT_EQ(log.count(LogLevel::Error, kNoMesh), 1u) << log.joined();
+        EXPECT_EQ(unit.position(), row.position);
+    }
+}
+
+}  // namespace
