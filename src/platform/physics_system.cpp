@@ -1,7 +1,9 @@
 #include "platform/physics_system.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <fmt/format.h>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/collider.h"
@@ -96,7 +98,11 @@ void PhysicsSystem::detach(Collider& c) {
     unhome(c);
     c.physics_ = nullptr;
     std::erase(colliders_, &c);
-    deliver(contacts_.remove(c));
+    // A handler may disable another collider, which then takes a list of its own.
+    std::vector<Report> leaves = std::move(spareLeaves_);
+    contacts_.remove(c, leaves);
+    deliver(leaves);
+    spareLeaves_ = std::move(leaves);
 }
 
 void PhysicsSystem::attach(Rigidbody2D& rb) {
@@ -217,11 +223,12 @@ void PhysicsSystem::refreshShape(Collider& c) {
     bool authoredChange = c.shapeChanged_;
     c.shapeChanged_ = false;
     c.syncedVersion_ = c.entity().transformVersion();
-    ColliderShape shape = transformShape(c.localShape(), *map);
-    bool unchanged = c.fixture_ && shape == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger();
+    c.writeLocalShape(shapeNow_);
+    transformShapeInPlace(shapeNow_, *map);
+    bool unchanged = c.fixture_ && shapeNow_ == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger();
     if (unchanged) return;
     dropFixture(c);
-    c.bodyShape_ = std::move(shape);
+    std::swap(c.bodyShape_, shapeNow_);
     buildFixture(c, authoredChange);
 }
 
@@ -242,9 +249,9 @@ void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
                                      c.typeName(), c.entity().name()));
             return;
         }
-        std::vector<b2Vec2> points;
-        for (Vec2 p : s.points) points.push_back(toB2(p));
-        polygon.Set(points.data(), static_cast<int32>(points.size()));
+        b2Vec2 points[b2_maxPolygonVertices];
+        std::transform(s.points.begin(), s.points.end(), points, toB2);
+        polygon.Set(points, static_cast<int32>(s.points.size()));
         def.shape = &polygon;
     }
     def.isSensor = c.isTrigger();
