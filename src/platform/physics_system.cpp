@@ -126,7 +126,7 @@ void PhysicsSystem::detach(Rigidbody2D& rb) {
     std::erase(rigidbodies_, &rb);
     auto it = bodyOf_.find(&rb.entity());
     if (it == bodyOf_.end()) return;
-    PhysicsBody& body = *it->second;
+    PhysicsBody& body = it->second;
     // Its colliders find their new body at the next sync.
     for (Collider* c : colliders_)
         if (c->body_ == &body) unhome(*c);
@@ -134,17 +134,17 @@ void PhysicsSystem::detach(Rigidbody2D& rb) {
 }
 
 PhysicsBody& PhysicsSystem::bodyFor(Entity& entity, Rigidbody2D* rigidbody) {
-    std::unique_ptr<PhysicsBody>& slot = bodyOf_[&entity];
-    if (!slot) {
-        slot = std::make_unique<PhysicsBody>();
-        slot->entity = &entity;
-        slot->body = createBox2dBody(entity);
-        slot->syncedVersion = entity.transformVersion();
-        slot->stepStart = entity.position().xy();
-        bodies_.push_back(slot.get());
+    auto [it, fresh] = bodyOf_.try_emplace(&entity);
+    PhysicsBody& slot = it->second;
+    if (fresh) {
+        slot.entity = &entity;
+        slot.body = createBox2dBody(entity);
+        slot.syncedVersion = entity.transformVersion();
+        slot.stepStart = entity.position().xy();
+        bodies_.push_back(&slot);
     }
-    if (rigidbody) slot->rigidbody = rigidbody;
-    return *slot;
+    if (rigidbody) slot.rigidbody = rigidbody;
+    return slot;
 }
 
 b2Body* PhysicsSystem::createBox2dBody(const Entity& entity) {
@@ -166,7 +166,7 @@ void PhysicsSystem::home(Collider& c) {
     PhysicsBody* body = nullptr;
     for (Entity* e = &c.entity(); e && !body; e = e->parent()) {
         auto it = bodyOf_.find(e);
-        if (it != bodyOf_.end() && it->second->rigidbody) body = it->second.get();
+        if (it != bodyOf_.end() && it->second.rigidbody) body = &it->second;
     }
     if (!body) body = &bodyFor(c.entity(), nullptr);
     placeBody(*body);  // a query may have passed it by while it had nothing to find

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -148,8 +149,11 @@ private:
     std::unique_ptr<b2World> box2d_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> rigidbodies_;
-    std::unordered_map<const Entity*, std::unique_ptr<PhysicsBody>> bodyOf_;  // look-up only
-    std::vector<PhysicsBody*> bodies_;                                         // in creation order
+    // Each body in a map node of its own (which stays where it is), from a
+    // pool so that bodies coming and going reuse the nodes.
+    std::pmr::unsynchronized_pool_resource bodyNodes_;
+    std::pmr::unordered_map<const Entity*, PhysicsBody> bodyOf_{&bodyNodes_};  // look-up only
+    std::vector<PhysicsBody*> bodies_;                                          // in creation order
     ContactTracker contacts_;
     std::vector<Touch> touching_;  // kept to spare allocations
     ColliderShape shapeNow_;       // a collider's present shape, likewise
