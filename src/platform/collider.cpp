@@ -34,6 +34,12 @@ void Collider::setOffset(Vec2 offset) {
     shapeChanged();
 }
 
+ColliderShape Collider::localShape() const {
+    ColliderShape shape;
+    writeLocalShape(shape);
+    return shape;
+}
+
 ColliderShape Collider::worldShape() const { return transformShape(localShape(), mapToWorld(entity())); }
 
 void Collider::onEnable() {
@@ -49,17 +55,18 @@ void CircleCollider2D::setRadius(float radius) {
     shapeChanged();
 }
 
-ColliderShape CircleCollider2D::localShape() const { return ColliderShape::circle(offset_, radius_); }
+void CircleCollider2D::writeLocalShape(ColliderShape& out) const { out.setCircle(offset_, radius_); }
 
 void BoxCollider2D::setSize(Vec2 size) {
     size_ = size;
     shapeChanged();
 }
 
-ColliderShape BoxCollider2D::localShape() const {
+void BoxCollider2D::writeLocalShape(ColliderShape& out) const {
     Vec2 h = size_ * 0.5f;
     Vec2 o = offset_;
-    return ColliderShape::polygon({o + Vec2{-h.x, -h.y}, o + Vec2{h.x, -h.y}, o + Vec2{h.x, h.y}, o + Vec2{-h.x, h.y}});
+    const Vec2 corners[] = {o + Vec2{-h.x, -h.y}, o + Vec2{h.x, -h.y}, o + Vec2{h.x, h.y}, o + Vec2{-h.x, h.y}};
+    out.setPolygon(corners);
 }
 
 void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
@@ -67,11 +74,9 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
     shapeChanged();
 }
 
-ColliderShape PolygonCollider2D::localShape() const {
-    std::vector<Vec2> moved;
-    moved.reserve(points_.size());
-    for (Vec2 p : points_) moved.push_back(p + offset_);
-    return ColliderShape::polygon(std::move(moved));
+void PolygonCollider2D::writeLocalShape(ColliderShape& out) const {
+    out.setPolygon(points_);
+    for (Vec2& p : out.points) p = p + offset_;
 }
 
 }  // namespace engine

@@ -43,7 +43,10 @@ public:
     virtual bool isVolume3D() const { return false; }
 
     // The shape in the entity's own space, offset included.
-    virtual ColliderShape localShape() const = 0;
+    ColliderShape localShape() const;
+    // The same, written over `out`: a shape kept from step to step keeps its
+    // points' storage, so that checking for a change costs no allocation.
+    virtual void writeLocalShape(ColliderShape& out) const = 0;
     ColliderShape worldShape() const;
 
     void onEnable() override;
@@ -74,7 +77,7 @@ class CircleCollider2D final : public Collider {
 public:
     float radius() const { return radius_; }
     void setRadius(float radius);
-    ColliderShape localShape() const override;
+    void writeLocalShape(ColliderShape& out) const override;
     static const FieldTable<CircleCollider2D> fields;
 
 private:
@@ -85,7 +88,7 @@ class BoxCollider2D : public Collider {
 public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
-    ColliderShape localShape() const override;
+    void writeLocalShape(ColliderShape& out) const override;
     static const FieldTable<BoxCollider2D> fields;
 
 protected:
@@ -97,7 +100,7 @@ class PolygonCollider2D final : public Collider {
 public:
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
-    ColliderShape localShape() const override;
+    void writeLocalShape(ColliderShape& out) const override;
     static const FieldTable<PolygonCollider2D> fields;
 
 private:

@@ -9,6 +9,20 @@
 
 namespace engine {
 
+void ColliderShape::setCircle(Vec2 at, float r) {
+    kind = Kind::Circle;
+    center = at;
+    radius = r;
+    points.clear();
+}
+
+void ColliderShape::setPolygon(std::span<const Vec2> outline) {
+    kind = Kind::Polygon;
+    center = {};
+    radius = 0;
+    points.assign(outline.begin(), outline.end());
+}
+
 std::vector<Vec2> ColliderShape::outline(int segments) && {
     if (kind == Kind::Polygon) return std::move(points);
     return static_cast<const ColliderShape&>(*this).outline(segments);
@@ -43,10 +57,16 @@ Affine2 Affine2::local(const Entity& e) {
 }
 
 ColliderShape transformShape(ColliderShape shape, const Affine2& map) {
-    if (shape.kind == ColliderShape::Kind::Circle)
-        return ColliderShape::circle(map.apply(shape.center), shape.radius * map.maxStretch());
-    for (Vec2& p : shape.points) p = map.apply(p);
+    transformShapeInPlace(shape, map);
     return shape;
+}
+
+void transformShapeInPlace(ColliderShape& shape, const Affine2& map) {
+    if (shape.kind == ColliderShape::Kind::Circle) {
+        shape.setCircle(map.apply(shape.center), shape.radius * map.maxStretch());
+        return;
+    }
+    for (Vec2& p : shape.points) p = map.apply(p);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The outline of a collider, a circle or a convex polygon, and the maps that
 // carry it from a collider's own entity into its body's space or the world.
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/math.h"
@@ -20,6 +21,9 @@ struct ColliderShape {
 
     static ColliderShape circle(Vec2 center, float radius) { return {Kind::Circle, center, radius, {}}; }
     static ColliderShape polygon(std::vector<Vec2> points) { return {Kind::Polygon, {}, 0, std::move(points)}; }
+    // Become that shape, keeping the storage of the points for reuse.
+    void setCircle(Vec2 center, float radius);
+    void setPolygon(std::span<const Vec2> points);
     // Circles become a polygon of `segments` sides drawn around them (so the
     // polygon covers the circle); polygons stay as they are (and a shape
     // about to go hands its points over).
@@ -42,8 +46,10 @@ struct Affine2 {
     static Affine2 local(const Entity& e);
 };
 
-// Maps the shape in place: a shape just made is carried over without a copy.
+// Maps the shape: a shape just made is carried over without a copy.
 ColliderShape transformShape(ColliderShape shape, const Affine2& map);
+// Maps the shape where it lies, keeping the storage of its points.
+void transformShapeInPlace(ColliderShape& shape, const Affine2& map);
 
 // From `e`'s space to the space of the body carried by `bodyEntity` (`e`
 // itself or an ancestor): the local transforms in between and the body

@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/collider.h"
@@ -154,12 +155,15 @@ bool NavigationSystem::refreshObstacle(size_t index, const Collider& collider) {
     if (index == obstacles_.size()) obstacles_.emplace_back();
     Obstacle& known = obstacles_[index];
     uint64_t version = collider.entity().transformVersion();
-    ColliderShape shape = collider.localShape();
-    if (known.serial == collider.serial() && known.transformVersion == version && known.shape == shape) return false;
+    collider.writeLocalShape(shapeNow_);
+    if (known.serial == collider.serial() && known.transformVersion == version && known.shape == shapeNow_) return false;
     // Moved or replaced, perhaps to the same place.
     std::vector<Vec2> outline = collider.worldShape().outline(kOutlineSegments);
     bool changed = outline != known.outline;
-    known = {collider.serial(), version, std::move(shape), std::move(outline)};
+    known.serial = collider.serial();
+    known.transformVersion = version;
+    std::swap(known.shape, shapeNow_);
+    known.outline = std::move(outline);
     return changed;
 }
 

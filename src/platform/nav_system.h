@@ -71,6 +71,7 @@ private:
     std::unique_ptr<NavMesh> mesh_;
     bool meshReady_ = false;
     std::vector<Obstacle> obstacles_;
+    ColliderShape shapeNow_;  // an obstacle's present shape, kept to spare allocations
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
     int capacity_ = 0;
     std::vector<PathAgent*> agents_;  // in the order they were enabled

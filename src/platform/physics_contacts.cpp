@@ -13,9 +13,15 @@ bool hearsTrigger(bool trigger, const Collider& self, const Collider& other) {
     return trigger && !self.isVolume3D() && !other.isVolume3D();
 }
 
-// In pair order; a pair's own reports keep the order they were made in.
+// In pair order. A pair's reports of one step are all of one kind, made for
+// its lower side first, so that order is kept without a stable sort (which
+// would take a buffer from the heap).
 void sortByPair(std::vector<Report>& reports) {
-    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) { return x.pair < y.pair; });
+    auto side = [](const Report& r) { return r.receiver->serial() != r.pair.low; };
+    std::sort(reports.begin(), reports.end(), [&](const Report& x, const Report& y) {
+        if (x.pair == y.pair) return side(x) < side(y);
+        return x.pair < y.pair;
+    });
 }
 }  // namespace
 
@@ -109,19 +115,18 @@ const std::vector<Report>& ContactTracker::update(const std::vector<Touch>& touc
     return reports_;
 }
 
-std::vector<Report> ContactTracker::remove(const Collider& gone) {
-    std::vector<Report> reports;
+void ContactTracker::remove(const Collider& gone, std::vector<Report>& leaves) {
+    leaves.clear();
     for (size_t i = 0; i < pairs_.size();) {
         const Pair& p = pairs_[i];
         if (p.a != &gone && p.b != &gone) {
             ++i;
             continue;
         }
-        appendLeaves(p, &gone, reports);
+        appendLeaves(p, &gone, leaves);
         erase(i);
     }
-    sortByPair(reports);
-    return reports;
+    sortByPair(leaves);
 }
 
 bool ContactTracker::claim(const Report& r) {

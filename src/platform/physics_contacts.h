@@ -12,6 +12,7 @@
 // that touch, with no sorting but that of the few that begin or end.
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -49,9 +50,9 @@ public:
     // Takes every touching pair of a step; returns what to report, valid
     // until the next update.
     const std::vector<Report>& update(const std::vector<Touch>& touching);
-    // Ends the pairs of a collider that went away; returns leave reports for
-    // the trigger areas it was inside.
-    std::vector<Report> remove(const Collider& gone);
+    // Ends the pairs of a collider that went away; writes over `leaves` the
+    // leave reports for the trigger areas it was inside.
+    void remove(const Collider& gone, std::vector<Report>& leaves);
     // Whether a report still holds: enters and stays need their pair to
     // exist still. A delivered trigger enter is what later allows stays and
     // the leave.
@@ -78,8 +79,9 @@ private:
     static void appendStays(const Pair& p, std::vector<Report>& out);
     static void appendLeaves(const Pair& p, const Collider* except, std::vector<Report>& out);
 
-    std::vector<Pair> pairs_;                           // in no particular order
-    std::unordered_map<PairKey, size_t, KeyHash> at_;  // where each pair is in pairs_
+    std::vector<Pair> pairs_;                               // in no particular order
+    std::pmr::unsynchronized_pool_resource atNodes_;        // so that pairs coming and going reuse the nodes
+    std::pmr::unordered_map<PairKey, size_t, KeyHash> at_{&atNodes_};  // where each pair is in pairs_
     uint64_t step_ = 0;
     std::vector<Report> reports_, stays_;  // kept to spare allocations
 };

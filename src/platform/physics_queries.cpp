@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
-#include <functional>
 #include <tuple>
 
 #include "platform/collider.h"
@@ -30,35 +29,39 @@ float area(const ColliderShape& s) {
     return std::abs(twice) * 0.5f;
 }
 
+// Takes the fixtures along a ray that `passes` lets through.
+template <class Passes>
 class RayCollector final : public b2RayCastCallback {
 public:
-    RayCollector(std::function<bool(const b2Fixture&)> passes, float length, bool all)
-        : passes_(std::move(passes)), length_(length), all_(all) {}
+    RayCollector(const Passes& passes, float length, bool all, std::vector<RaycastHit>& hits)
+        : passes_(passes), length_(length), all_(all), hits_(hits) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&, float fraction) override {
         if (!passes_(*fixture)) return -1;  // as if it were not there
         Collider& c = colliderOf(*fixture);
-        hits.push_back({&c, &c.entity(), fromB2(point), fraction * length_});
+        hits_.push_back({&c, &c.entity(), fromB2(point), fraction * length_});
         return all_ ? 1.0f : fraction;  // for the first hit only, look no further than this one
     }
-    std::vector<RaycastHit> hits;
 
 private:
-    std::function<bool(const b2Fixture&)> passes_;
+    const Passes& passes_;
     float length_;
     bool all_;
+    std::vector<RaycastHit>& hits_;
 };
 
+// Takes the colliders of the fixtures in a box that `keep` keeps.
+template <class Keep>
 class AabbCollector final : public b2QueryCallback {
 public:
-    explicit AabbCollector(std::function<bool(const b2Fixture&)> keep) : keep_(std::move(keep)) {}
+    AabbCollector(const Keep& keep, std::vector<Collider*>& found) : keep_(keep), found_(found) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (keep_(*fixture)) found.push_back(fixture);
+        if (keep_(*fixture)) found_.push_back(&colliderOf(*fixture));
         return true;
     }
-    std::vector<const b2Fixture*> found;
 
 private:
-    std::function<bool(const b2Fixture&)> keep_;
+    const Keep& keep_;
+    std::vector<Collider*>& found_;
 };
 
 void sortByDistance(std::vector<RaycastHit>& hits) {
@@ -88,25 +91,26 @@ float PhysicsSystem::rayLength(Vec2 origin, float length) const {
     return farthest + 1;
 }
 
-std::vector<RaycastHit> PhysicsSystem::castRay(Vec2 origin, Vec2 direction, float length, uint32_t layerMask,
-                                               QueryTriggers triggers, bool all) {
+const std::vector<RaycastHit>& PhysicsSystem::castRay(Vec2 origin, Vec2 direction, float length, uint32_t layerMask,
+                                                      QueryTriggers triggers, bool all) {
+    rayHits_.clear();
     Vec2 unit = direction.normalized();
     if (unit == Vec2{} || !(length > 0)) {
-        std::vector<RaycastHit> inside = overlapPoint(origin, layerMask, triggers);
-        if (!all && inside.size() > 1) inside.resize(1);
-        return inside;
+        overlapPointInto(origin, layerMask, triggers, rayHits_);
+    } else {
+        sync(layerMask);
+        float castLength = rayLength(origin, length);
+        auto passing = [&](const b2Fixture& f) { return passes(f, layerMask, triggers); };
+        RayCollector collector(passing, castLength, all, rayHits_);
+        box2d_->RayCast(&collector, toB2(origin), toB2(origin + unit * castLength));
+        sortByDistance(rayHits_);
     }
-    sync(layerMask);
-    float castLength = rayLength(origin, length);
-    RayCollector collector([&](const b2Fixture& f) { return passes(f, layerMask, triggers); }, castLength, all);
-    box2d_->RayCast(&collector, toB2(origin), toB2(origin + unit * castLength));
-    sortByDistance(collector.hits);
-    if (!all && collector.hits.size() > 1) collector.hits.resize(1);
-    return std::move(collector.hits);
+    if (!all && rayHits_.size() > 1) rayHits_.resize(1);
+    return rayHits_;
 }
 
 RaycastHit PhysicsSystem::raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask, QueryTriggers triggers) {
-    std::vector<RaycastHit> hits = castRay(origin, direction, length, layerMask, triggers, false);
+    const std::vector<RaycastHit>& hits = castRay(origin, direction, length, layerMask, triggers, false);
     return hits.empty() ? RaycastHit{} : hits.front();
 }
 
@@ -116,9 +120,18 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec2 origin, Vec2 direction, f
 }
 
 std::vector<RaycastHit> PhysicsSystem::overlapPoint(Vec2 point, uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<RaycastHit> hits;
+    overlapPointInto(point, layerMask, triggers, hits);
+    return hits;
+}
+
+void PhysicsSystem::overlapPointInto(Vec2 point, uint32_t layerMask, QueryTriggers triggers,
+                                     std::vector<RaycastHit>& hits) {
     sync(layerMask);
     b2Vec2 p = toB2(point);
-    AabbCollector collector([&](const b2Fixture& f) { return passes(f, layerMask, triggers) && f.TestPoint(p); });
+    auto inside = [&](const b2Fixture& f) { return passes(f, layerMask, triggers) && f.TestPoint(p); };
+    found_.clear();
+    AabbCollector collector(inside, found_);
     b2AABB box;
     box.lowerBound = p - b2Vec2(b2_epsilon, b2_epsilon);
     box.upperBound = p + b2Vec2(b2_epsilon, b2_epsilon);
@@ -130,16 +143,8 @@ std::vector<RaycastHit> PhysicsSystem::overlapPoint(Vec2 point, uint32_t layerMa
         bool onChild = &c.entity() != c.body_->entity;
         return std::make_tuple(scenery, onChild, area(c.bodyShape_), c.serial());
     };
-    std::vector<const Collider*> inside;
-    for (const b2Fixture* f : collector.found) inside.push_back(&colliderOf(*f));
-    std::sort(inside.begin(), inside.end(), [&](const Collider* a, const Collider* b) { return rank(*a) < rank(*b); });
-
-    std::vector<RaycastHit> hits;
-    for (const Collider* c : inside) {
-        Collider& hit = const_cast<Collider&>(*c);
-        hits.push_back({&hit, &hit.entity(), point, 0});
-    }
-    return hits;
+    std::sort(found_.begin(), found_.end(), [&](const Collider* a, const Collider* b) { return rank(*a) < rank(*b); });
+    for (Collider* c : found_) hits.push_back({c, &c->entity(), point, 0});
 }
 
 std::vector<Collider*> PhysicsSystem::overlapCircle(Vec2 center, float radius, uint32_t layerMask,
@@ -150,17 +155,16 @@ std::vector<Collider*> PhysicsSystem::overlapCircle(Vec2 center, float radius, u
     probe.m_radius = std::max(radius, 0.0f);
     b2Transform identity;
     identity.SetIdentity();
-    AabbCollector collector([&](const b2Fixture& f) {
+    auto overlaps = [&](const b2Fixture& f) {
         return passes(f, layerMask, triggers) &&
                b2TestOverlap(&probe, 0, f.GetShape(), 0, identity, f.GetBody()->GetTransform());
-    });
+    };
+    std::vector<Collider*> found;
+    AabbCollector collector(overlaps, found);
     b2AABB box;
     box.lowerBound = probe.m_p - b2Vec2(probe.m_radius, probe.m_radius);
     box.upperBound = probe.m_p + b2Vec2(probe.m_radius, probe.m_radius);
     box2d_->QueryAABB(&collector, box);
-
-    std::vector<Collider*> found;
-    for (const b2Fixture* f : collector.found) found.push_back(&colliderOf(*f));
     std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
     return found;
 }

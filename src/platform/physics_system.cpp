@@ -1,7 +1,9 @@
 #include "platform/physics_system.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <fmt/format.h>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/collider.h"
@@ -96,7 +98,11 @@ void PhysicsSystem::detach(Collider& c) {
     unhome(c);
     c.physics_ = nullptr;
     std::erase(colliders_, &c);
-    deliver(contacts_.remove(c));
+    // A handler may disable another collider, which then takes a list of its own.
+    std::vector<Report> leaves = std::move(spareLeaves_);
+    contacts_.remove(c, leaves);
+    deliver(leaves);
+    spareLeaves_ = std::move(leaves);
 }
 
 void PhysicsSystem::attach(Rigidbody2D& rb) {
@@ -120,7 +126,7 @@ void PhysicsSystem::detach(Rigidbody2D& rb) {
     std::erase(rigidbodies_, &rb);
     auto it = bodyOf_.find(&rb.entity());
     if (it == bodyOf_.end()) return;
-    PhysicsBody& body = *it->second;
+    PhysicsBody& body = it->second;
     // Its colliders find their new body at the next sync.
     for (Collider* c : colliders_)
         if (c->body_ == &body) unhome(*c);
@@ -128,17 +134,17 @@ void PhysicsSystem::detach(Rigidbody2D& rb) {
 }
 
 PhysicsBody& PhysicsSystem::bodyFor(Entity& entity, Rigidbody2D* rigidbody) {
-    std::unique_ptr<PhysicsBody>& slot = bodyOf_[&entity];
-    if (!slot) {
-        slot = std::make_unique<PhysicsBody>();
-        slot->entity = &entity;
-        slot->body = createBox2dBody(entity);
-        slot->syncedVersion = entity.transformVersion();
-        slot->stepStart = entity.position().xy();
-        bodies_.push_back(slot.get());
+    auto [it, fresh] = bodyOf_.try_emplace(&entity);
+    PhysicsBody& slot = it->second;
+    if (fresh) {
+        slot.entity = &entity;
+        slot.body = createBox2dBody(entity);
+        slot.syncedVersion = entity.transformVersion();
+        slot.stepStart = entity.position().xy();
+        bodies_.push_back(&slot);
     }
-    if (rigidbody) slot->rigidbody = rigidbody;
-    return *slot;
+    if (rigidbody) slot.rigidbody = rigidbody;
+    return slot;
 }
 
 b2Body* PhysicsSystem::createBox2dBody(const Entity& entity) {
@@ -160,7 +166,7 @@ void PhysicsSystem::home(Collider& c) {
     PhysicsBody* body = nullptr;
     for (Entity* e = &c.entity(); e && !body; e = e->parent()) {
         auto it = bodyOf_.find(e);
-        if (it != bodyOf_.end() && it->second->rigidbody) body = it->second.get();
+        if (it != bodyOf_.end() && it->second.rigidbody) body = &it->second;
     }
     if (!body) body = &bodyFor(c.entity(), nullptr);
     placeBody(*body);  // a query may have passed it by while it had nothing to find
@@ -217,11 +223,12 @@ void PhysicsSystem::refreshShape(Collider& c) {
     bool authoredChange = c.shapeChanged_;
     c.shapeChanged_ = false;
     c.syncedVersion_ = c.entity().transformVersion();
-    ColliderShape shape = transformShape(c.localShape(), *map);
-    bool unchanged = c.fixture_ && shape == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger();
+    c.writeLocalShape(shapeNow_);
+    transformShapeInPlace(shapeNow_, *map);
+    bool unchanged = c.fixture_ && shapeNow_ == c.bodyShape_ && c.fixture_->IsSensor() == c.isTrigger();
     if (unchanged) return;
     dropFixture(c);
-    c.bodyShape_ = std::move(shape);
+    std::swap(c.bodyShape_, shapeNow_);
     buildFixture(c, authoredChange);
 }
 
@@ -242,9 +249,9 @@ void PhysicsSystem::buildFixture(Collider& c, bool reportUnusable) {
                                      c.typeName(), c.entity().name()));
             return;
         }
-        std::vector<b2Vec2> points;
-        for (Vec2 p : s.points) points.push_back(toB2(p));
-        polygon.Set(points.data(), static_cast<int32>(points.size()));
+        b2Vec2 points[b2_maxPolygonVertices];
+        std::transform(s.points.begin(), s.points.end(), points, toB2);
+        polygon.Set(points, static_cast<int32>(s.points.size()));
         def.shape = &polygon;
     }
     def.isSensor = c.isTrigger();

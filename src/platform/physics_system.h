@@ -25,9 +25,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/collider_shape.h"
 #include "platform/engine_system.h"
 #include "platform/math.h"
 #include "platform/physics_contacts.h"
@@ -133,8 +135,11 @@ private:
     void deliver(const std::vector<Report>& reports);
     void send(const Report& report);
 
-    std::vector<RaycastHit> castRay(Vec2 origin, Vec2 direction, float length, uint32_t layerMask,
-                                    QueryTriggers triggers, bool all);
+    // The hits, valid until the next query.
+    const std::vector<RaycastHit>& castRay(Vec2 origin, Vec2 direction, float length, uint32_t layerMask,
+                                           QueryTriggers triggers, bool all);
+    // overlapPoint's hits, added to `hits`.
+    void overlapPointInto(Vec2 point, uint32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& hits);
     bool passes(const b2Fixture& fixture, uint32_t layerMask, QueryTriggers triggers) const;
     float rayLength(Vec2 origin, float length) const;
 
@@ -144,10 +149,17 @@ private:
     std::unique_ptr<b2World> box2d_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> rigidbodies_;
-    std::unordered_map<const Entity*, std::unique_ptr<PhysicsBody>> bodyOf_;  // look-up only
-    std::vector<PhysicsBody*> bodies_;                                         // in creation order
+    // Each body in a map node of its own (which stays where it is), from a
+    // pool so that bodies coming and going reuse the nodes.
+    std::pmr::unsynchronized_pool_resource bodyNodes_;
+    std::pmr::unordered_map<const Entity*, PhysicsBody> bodyOf_{&bodyNodes_};  // look-up only
+    std::vector<PhysicsBody*> bodies_;                                          // in creation order
     ContactTracker contacts_;
     std::vector<Touch> touching_;  // kept to spare allocations
+    ColliderShape shapeNow_;       // a collider's present shape, likewise
+    std::vector<Report> spareLeaves_;
+    std::vector<RaycastHit> rayHits_;  // of the last ray cast
+    std::vector<Collider*> found_;     // by the last point query
 };
 
 }  // namespace engine

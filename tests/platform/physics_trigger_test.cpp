@@ -197,3 +197,30 @@ TEST(PhysicsLayers, OnlyLayersThatMeetReportAndALayerChangeTakesEffect) {
     steps(t, 1);
     EXPECT_EQ(heard.heard, std::vector<std::string>{"enter:Hero"});
 }
+
+// A leave handler that makes another collider go away: that collider's own
+// leaves go out at once, and the first collider's remaining leaves still follow.
+TEST_F(TriggerFixture, LeaveHandlerThatRemovesAnotherColliderLosesNoLeaves) {
+    struct DisableOnLeave : Component {
+        Collider* target = nullptr;
+        void onTriggerLeave(Collider&) override {
+            if (target->enabled()) target->setEnabled(false);
+        }
+    };
+    Entity& second = world.createEntity("Second");
+    second.addComponent<CircleCollider2D>().setRadius(1);
+    second.getComponent<CircleCollider2D>()->setTrigger(true);
+    Probe& secondArea = second.addComponent<Probe>();
+    Entity& other = unit("Other", {0, 0});
+    area->entity().addComponent<DisableOnLeave>().target = other.getComponent<CircleCollider2D>();
+    moveInside();
+    area->heard.clear();
+    secondArea.heard.clear();
+
+    unitEntity->getComponent<CircleCollider2D>()->setEnabled(false);
+    for (Probe* p : {area, &secondArea}) {
+        EXPECT_EQ(p->count("leave:Unit"), 1);
+        EXPECT_EQ(p->count("leave:Other"), 1);
+        EXPECT_EQ(p->heard.size(), 2u);
+    }
+}
