@@ -52,7 +52,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     std::size_t c = sizeClass(size);
     if (!kPooled || c >= kClasses) {
-        ::operator delete(frame, size);
+        ::operator delete(frame);  // unsized: clang has no sized deallocation by default
         return;
     }
     auto* block = static_cast<FreeBlock*>(frame);
