@@ -11,24 +11,12 @@
 
 namespace play {
 
-namespace {
-
-// The end panel waits inactive until the battle is decided, so the active-only
-// look-ups of the world cannot find it.
-game::EndGame* findEndPanel(engine::World& world) {
-    for (engine::Entity* e : world.allEntities())
-        if (auto* end = e->getComponent<game::EndGame>()) return end;
-    return nullptr;
-}
-
-}  // namespace
-
 Battle::Battle(engine::World& world, BattleSetup setup) : world_(world), setup_(std::move(setup)) {
     // Taps still due from the battle before must not land in this one.
     engine::Presentation::of(world_).playScript(engine::InputScript{});
     world_.random().reseed(setup_.seed);
     world_.scenes().loadNow(setup_.scene);
-    game::EndGame* end = findEndPanel(world_);
+    game::EndGame* end = game::EndGame::findIn(world_);
     if (!end) throw engine::LoadError("the scene '" + setup_.scene + "' has no end panel");
     end_ = engine::refTo(end);
     startReal_ = world_.clock().realTime();

@@ -47,6 +47,12 @@ const engine::FieldTable<EndGame> EndGame::fields{
     engine::field("goldStar3", &EndGame::goldStar3),
 };
 
+EndGame* EndGame::findIn(const engine::World& world) {
+    for (engine::Entity* e : world.allEntities())
+        if (auto* end = e->getComponent<EndGame>()) return end;
+    return nullptr;
+}
+
 void EndGame::findUnauthoredReferences() {
     if (!gsObject) gsObject = refOf(world().findWithTag("GameStatus"));
     if (!bm) bm = refOf(world().findByName("BattleManager"));

@@ -19,6 +19,10 @@
 #include "platform/fields.h"
 #include "progress/game_status.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 // What the end panel reads of the battle's controller: the latest shared
@@ -56,6 +60,10 @@ public:
     int stars() const { return stars_; }
 
     void onStart() override;
+
+    // The scene's end panel. It waits inactive until the battle is decided,
+    // out of reach of the world's searches, which see active entities only.
+    static EndGame* findIn(const engine::World& world);
 
     static const engine::FieldTable<EndGame> fields;
 

@@ -10,16 +10,7 @@
 namespace game {
 
 namespace {
-
 constexpr int kRushSeconds = 30;
-
-// The inactive entity that carries the scene's end panel component.
-engine::EntityRef findEndPanel(const engine::World& world) {
-    for (engine::Entity* e : world.allEntities())
-        if (e->getComponent<EndGame>()) return e->ref();
-    return {};
-}
-
 }  // namespace
 
 const engine::FieldTable<TimerCountdown> TimerCountdown::fields{
@@ -30,7 +21,8 @@ const engine::FieldTable<TimerCountdown> TimerCountdown::fields{
 };
 
 void TimerCountdown::onStart() {
-    if (!endPanel) endPanel = findEndPanel(world());
+    if (!endPanel)
+        if (EndGame* end = EndGame::findIn(world())) endPanel = end->entity().ref();
     if (!endPanel) engine::logError("TimerCountdown on " + entity().name() + ": no end panel to open when the time is up");
     show("1:45");
 }

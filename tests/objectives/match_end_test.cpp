@@ -59,11 +59,10 @@ struct Battle {
     }
     ScoreStub& stub() { return *t.world->findComponent<ScoreStub>(); }
     game::TimerCountdown& timer() { return *t.world->findComponent<game::TimerCountdown>(); }
-    // The panel is inactive until the end, out of reach of the scene's searches.
     engine::Entity& panel() {
-        for (engine::Entity* e : t.world->allEntities())
-            if (e->getComponent<game::EndGame>()) return *e;
-        throw std::runtime_error("no end panel");
+        game::EndGame* end = game::EndGame::findIn(*t.world);
+        if (!end) throw std::runtime_error("no end panel");
+        return end->entity();
     }
     game::EndGame& endGame() { return *panel().getComponent<game::EndGame>(); }
     bool shown(const std::string& path) { return panel().childByName(path)->activeInHierarchy(); }

@@ -33,9 +33,8 @@ struct Countdown : ::testing::Test {
     }
     std::string shown() { return t.world->findByName("Display")->getComponent<engine::UIText>()->text; }
     bool panelOpen() {
-        for (engine::Entity* e : t.world->allEntities())
-            if (e->getComponent<game::EndGame>()) return e->activeInHierarchy();
-        return false;
+        const game::EndGame* end = game::EndGame::findIn(*t.world);
+        return end && end->entity().activeInHierarchy();
     }
 
     testing_support::TestWorld t{ST_ASSETS_DIR, registerScore};
