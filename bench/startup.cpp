@@ -4,11 +4,7 @@
 // runs (counted by this program's own global operator new).
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,8 +20,7 @@
 #include "game_world.h"
 #include "platform/presentation.h"
 #include "platform/world.h"
-
-extern char** environ;
+#include "play/game_process.h"
 
 // ---------------------------------------------------------------- the allocation hook
 
@@ -202,40 +197,24 @@ void awaitWrite(int watch, const std::string& name) {
 // `watched`: a file whose writing is timed too.
 ChildRun runGame(std::vector<std::string> flags, const std::string& watched = {}) {
     std::string prefs = scratchPath("prefs.json");
-    std::vector<std::string> args{ST_BINARY, "--headless", "--prefs", prefs};
+    std::vector<std::string> args{"--headless", "--prefs", prefs};
     args.insert(args.end(), flags.begin(), flags.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-
-    ChildRun run;
     int watch = -1;
     if (!watched.empty()) {
         watch = inotify_init1(IN_CLOEXEC);
         inotify_add_watch(watch, std::filesystem::path(watched).parent_path().c_str(), IN_CLOSE_WRITE);
     }
-    pid_t pid = 0;
+    ChildRun run;
     Clock::time_point start = Clock::now();
-    if (posix_spawn(&pid, ST_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        if (watch >= 0) close(watch);
-        return run;
-    }
+    play::GameProcess game(args, "/dev/null");
     if (watch >= 0) {
         awaitWrite(watch, std::filesystem::path(watched).filename().string());
         run.fileSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         close(watch);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    run.status = game.wait();
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    run.peakRssMb = game.peakResidentMiB();
     std::error_code ec;
     std::filesystem::remove(prefs, ec);
     return run;

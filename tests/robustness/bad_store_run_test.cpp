@@ -9,7 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs_store.h"
-#include "robustness/game_process.h"
+#include "play/game_process.h"
 #include "support/test_world.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST(BadStoreRun, TheGameSaysWhatIsWrongWithItsStoreAndPlaysOn) {
         testing_support::TempDir dir;
         const fs::path prefs = dir.path() / "prefs.json", log = dir.path() / "log.txt";
         row.spoil(prefs);
-        robustness::GameProcess game({"--headless", "--scene", "Level1", "--frames", "90", "--seed", "3", "--prefs",
+        play::GameProcess game({"--headless", "--scene", "Level1", "--frames", "90", "--seed", "3", "--prefs",
                                       prefs.string(), "--log", log.string()},
                                      (dir.path() / "output.txt").string());
         ASSERT_EQ(game.wait(), 0);

@@ -20,14 +20,14 @@
 #include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "robustness/folder_watch.h"
-#include "robustness/game_process.h"
+#include "play/game_process.h"
 #include "support/test_world.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using robustness::FolderWatch;
-using robustness::GameProcess;
+using play::GameProcess;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBattleFrames = 7000;  // past the countdown's end at 60 frames a second

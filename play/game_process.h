@@ -1,12 +1,12 @@
 #pragma once
 // The game's executable run as a child process that a test can signal at any
-// moment, without a shell in between.
+// moment, without a shell in between; the tests and the benchmarks start it.
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
-namespace robustness {
+namespace play {
 
 class GameProcess {
 public:
@@ -24,12 +24,15 @@ public:
     int wait();
     // True once it has ended; wait() then returns at once.
     bool ended();
+    // Its peak resident memory in MiB, once it has ended.
+    double peakResidentMiB() const { return peakResidentMiB_; }
 
 private:
     int reap(int options);
 
     pid_t pid_ = -1;
     int status_ = 0;
+    double peakResidentMiB_ = 0;
 };
 
-}  // namespace robustness
+}  // namespace play
