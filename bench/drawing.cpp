@@ -14,8 +14,8 @@
 
 #include "figures.h"
 #include "game_world.h"
-#include "platform/presentation.h"
-#include "platform/render_target.h"
+#include "engine/presentation/presentation.h"
+#include "engine/render/render_target.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include "game_registry.h"
-#include "platform/assets.h"
-#include "platform/prefs_store.h"
-#include "platform/registry.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefs_store.h"
+#include "engine/data/registry.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 
 namespace bench {
 

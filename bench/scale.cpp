@@ -10,7 +10,7 @@
 #include "combat/projectile.h"
 #include "figures.h"
 #include "game_world.h"
-#include "platform/rigidbody.h"
+#include "engine/physics/rigidbody.h"
 #include "units/hero_unit.h"
 
 using namespace engine;

@@ -18,8 +18,8 @@
 
 #include "figures.h"
 #include "game_world.h"
-#include "platform/presentation.h"
-#include "platform/world.h"
+#include "engine/presentation/presentation.h"
+#include "engine/core/world.h"
 #include "play/game_process.h"
 
 // ---------------------------------------------------------------- the allocation hook

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/file_ops.h"
-#include "platform/registry.h"
+#include "engine/data/file_ops.h"
+#include "engine/data/registry.h"
 
 namespace fuzzing {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/input.h"
-#include "platform/input_script.h"
-#include "platform/load_context.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/data/load_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "fuzz_input.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;

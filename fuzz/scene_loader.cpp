@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "fuzz_input.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 
 namespace {
 

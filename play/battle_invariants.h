@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/entity_ref.h"
+#include "engine/core/entity_ref.h"
 
 namespace engine {
 class World;

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "platform/entity.h"
-#include "platform/input_script.h"
-#include "platform/load_context.h"
-#include "platform/presentation.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/input/input_script.h"
+#include "engine/data/load_context.h"
+#include "engine/presentation/presentation.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 
 namespace play {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "objectives/end_game.h"
-#include "platform/entity_ref.h"
+#include "engine/core/entity_ref.h"
 #include "play/pickup_player.h"
 
 namespace engine {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "battle/battle_manager.h"
-#include "platform/entity.h"
-#include "platform/input_script.h"
-#include "platform/presentation.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/input/input_script.h"
+#include "engine/presentation/presentation.h"
+#include "engine/core/world.h"
 
 namespace play {
 

@@ -6,7 +6,7 @@
 #include "effects/register.h"
 #include "foundation/register.h"
 #include "objectives/register.h"
-#include "platform/builtin_components.h"
+#include "engine/core/builtin_components.h"
 #include "progress/register.h"
 #include "sound/register.h"
 #include "units/register.h"

@@ -10,10 +10,10 @@
 // orders; that is how the enemies are balanced.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

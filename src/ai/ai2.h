@@ -7,10 +7,10 @@
 //
 // As with AI1, disabling the component does not stop a running routine, and
 // each enable after the first start hook starts a further one.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

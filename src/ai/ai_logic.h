@@ -2,7 +2,7 @@
 // Switches an enemy between its two behaviours: no living hero left turns
 // AI1 off and AI2 on; no pickup left does the reverse. It only changes the
 // enabled states; routines already running go on (see AI1, AI2).
-#include "platform/component.h"
+#include "engine/core/component.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "battle/control_points_manager.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "units/hero_unit.h"
 
 namespace game {

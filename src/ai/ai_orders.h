@@ -3,7 +3,7 @@
 // they pay from and how long a refused order leaves them waiting.
 #include <string_view>
 
-#include "platform/entity_ref.h"
+#include "engine/core/entity_ref.h"
 
 namespace engine {
 class World;

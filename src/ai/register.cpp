@@ -3,7 +3,7 @@
 #include "ai/ai1.h"
 #include "ai/ai2.h"
 #include "ai/ai_logic.h"
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 
 namespace game {
 

@@ -10,19 +10,19 @@
 #include <random>
 
 #include "game_registry.h"
-#include "platform/assets.h"
-#include "platform/audio_device.h"
-#include "platform/engine_system.h"
-#include "platform/log.h"
-#include "platform/input_script.h"
-#include "platform/prefs_store.h"
-#include "platform/presentation.h"
-#include "platform/registry.h"
-#include "platform/render_target.h"
-#include "platform/report.h"
-#include "platform/scene_manager.h"
-#include "platform/window_pacer.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "engine/data/prefs_store.h"
+#include "engine/presentation/presentation.h"
+#include "engine/data/registry.h"
+#include "engine/render/render_target.h"
+#include "engine/data/report.h"
+#include "engine/data/scene_manager.h"
+#include "engine/presentation/window_pacer.h"
+#include "engine/core/world.h"
 
 namespace app {
 namespace {

@@ -5,8 +5,8 @@
 #include "foundation/team.h"
 #include "objectives/end_game.h"
 #include "objectives/timer_countdown.h"
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 #include "units/hero_unit.h"
 
 namespace game {

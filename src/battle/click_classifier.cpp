@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "foundation/global_code_settings.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/physics_system.h"
+#include "engine/data/assets.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
 
 namespace game {
 

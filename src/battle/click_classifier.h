@@ -10,13 +10,13 @@
 // every second press inside the real-time window counts as in time.
 #include <string>
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/entity.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/world.h"
+#include "engine/physics/collider.h"
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/core/world.h"
 
 namespace game {
 

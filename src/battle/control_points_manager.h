@@ -6,10 +6,10 @@
 // silently. One per battle scene, on the entity "ControlPointsManager".
 #include <array>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace game {
 

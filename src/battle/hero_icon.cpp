@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "battle/ui_data.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/ui_image.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_image.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
 

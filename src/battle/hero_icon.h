@@ -5,10 +5,10 @@
 // return instead, so it greys out and comes back with the hero. A tap (bound
 // to OnHeroIconClick) raises ActiveOnClick for a living hero only.
 //   "Button": {"onClick": [{"component": "HeroIcon", "operation": "OnHeroIconClick"}]}
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class UIImage;

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "foundation/hero_data_manage.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/log.h"
+#include "engine/data/registry.h"
+#include "engine/core/world.h"
 #include "units/hero_unit.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 //   {"type": "HeroesPool", "heroesPool": ["templates/units/heroes/Hero0.json", ...]}
 #include <vector>
 
-#include "platform/data_asset.h"
-#include "platform/fields.h"
+#include "engine/data/data_asset.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/entity.h"
-#include "platform/log.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 // unit, so they follow it and vanish with it while it is dead; the walk
 // marker stays where it was put. The battle manager finds this component on
 // the entity "InteractionManager".
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "battle/mouse_input_manager.h"
 
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
+#include "engine/render/camera.h"
+#include "engine/core/log.h"
+#include "engine/presentation/presentation.h"
 
 namespace game {
 

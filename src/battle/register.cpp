@@ -14,8 +14,8 @@
 #include "battle/ui_data.h"
 #include "battle/ui_manager.h"
 #include "battle/units_init.h"
-#include "platform/registry.h"
-#include "platform/report.h"
+#include "engine/data/registry.h"
+#include "engine/data/report.h"
 
 namespace game {
 

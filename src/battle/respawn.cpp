@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
 

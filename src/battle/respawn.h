@@ -10,10 +10,10 @@
 // carry over from one battle to the next.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
+#include "engine/render/camera.h"
+#include "engine/core/log.h"
+#include "engine/presentation/presentation.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 //
 // File (assets/data/ui/UIData.json):
 //   {"type": "UIData", "_selectedHeroIconColor": [1, 0.85, 0.3, 1], ...}
-#include "platform/data_asset.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/data/data_asset.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "battle/hero_icon.h"
 #include "battle/ui_data.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "units/hero_unit.h"
 
 namespace game {

@@ -4,11 +4,11 @@
 
 #include "battle/battle_manager.h"
 #include "battle/heroes_pool.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "progress/game_status.h"
 
 namespace game {

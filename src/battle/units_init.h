@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 
 namespace engine {
 class Entity;

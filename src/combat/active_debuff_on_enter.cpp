@@ -1,7 +1,7 @@
 #include "combat/active_debuff_on_enter.h"
 
-#include "platform/collider.h"
-#include "platform/entity.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "combat/debuff.h"
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

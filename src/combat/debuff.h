@@ -2,7 +2,7 @@
 // The two sides of a debuff: the effect, and the carrier (a projectile, an
 // area) that applies it at the moment of contact. Debuff components sit next
 // to their carrier on the same entity and register with it at their start.
-#include "platform/entity_ref.h"
+#include "engine/core/entity_ref.h"
 
 namespace game {
 

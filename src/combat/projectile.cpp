@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "foundation/team_tool.h"
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "units/health.h"
 
 namespace game {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "combat/debuff.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Entity;

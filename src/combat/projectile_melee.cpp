@@ -1,10 +1,10 @@
 #include "combat/projectile_melee.h"
 
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/physics_system.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/physics/physics_system.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "combat/projectile.h"
-#include "platform/routine.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "combat/projectile_spawning.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
 
 namespace game {
 

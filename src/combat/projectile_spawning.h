@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for projectiles that spawn other projectiles.
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Entity;

@@ -14,7 +14,7 @@
 #include "combat/tag_scanner.h"
 #include "combat/target_finder.h"
 #include "combat/targets_bank.h"
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 
 namespace game {
 

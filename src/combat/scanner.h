@@ -1,9 +1,9 @@
 #pragma once
 // A sensing area that reports enemies entering (of its parent entity) and
 // leaving (of its own entity), with no radius of its own.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // The inner sensing area of a unit: reports enemies of the unit (its parent
 // entity) that come within range minus 0.5. Only entities tagged with a team
 // name are reported, in practice the units' own root colliders.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "combat/sensing_radius.h"
 #include "foundation/team_tool.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // range. The enemy test compares against this area's own entity, not the
 // unit, so an area tagged with a team name also reports friends leaving; the
 // bank ignores entities it does not hold.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "foundation/hero_data_manage.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/log.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
 
 namespace game {
 

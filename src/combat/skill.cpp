@@ -6,10 +6,10 @@
 #include "combat/projectile_spawning.h"
 #include "foundation/hero_data_manage.h"
 #include "foundation/space_cal_tool.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 // sight test within range) and, outside its cooldown, fires the hero's
 // projectile from the fire point. The unit controller decides when to
 // attack; the skill only enforces the cooldown.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace game {
 

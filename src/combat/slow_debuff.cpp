@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "combat/active_debuff_on_enter.h"
-#include "platform/entity.h"
-#include "platform/log.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "units/hero_unit.h"
 #include "units/movment2d.h"
 

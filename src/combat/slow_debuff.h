@@ -3,9 +3,9 @@
 // the carrier on its own entity: a projectile when there is one, else an
 // ActiveDebuffOnEnter area.
 #include "combat/debuff.h"
-#include "platform/component.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 
 namespace game {
 

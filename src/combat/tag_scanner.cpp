@@ -1,7 +1,7 @@
 #include "combat/tag_scanner.h"
 
-#include "platform/collider.h"
-#include "platform/entity.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
 
 namespace game {
 

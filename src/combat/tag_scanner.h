@@ -2,9 +2,9 @@
 // A sensing area that reports entities of one tag entering and leaving it.
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "combat/skill.h"
 #include "foundation/global_code_settings.h"
-#include "platform/entity.h"
+#include "engine/core/entity.h"
 
 namespace game {
 

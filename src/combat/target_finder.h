@@ -8,10 +8,10 @@
 // Subscribers of OnTargetInFieldOfView are one-shot: every report and every
 // stopScannings drops them, so a caller subscribes before each start.
 #include "combat/targets_view.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/entity.h"
-#include "platform/log.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "units/health.h"
 
 namespace game {

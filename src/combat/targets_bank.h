@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "combat/targets_view.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/entity_ref.h"
+#include "engine/core/entity_ref.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // time the sprite's visible flag flips, the first flip one interval after
 // each enable. The flag is left as it was on enable, so an entity switched
 // off while hidden comes back hidden.
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

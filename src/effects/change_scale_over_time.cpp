@@ -1,7 +1,7 @@
 #include "effects/change_scale_over_time.h"
 
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 
 namespace game {
 

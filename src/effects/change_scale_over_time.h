@@ -2,8 +2,8 @@
 // Grows (or, with a negative rate, shrinks) its entity's local scale on all
 // three axes by `changeRate` per second of game time. Nothing stops it at
 // zero: a shrinking entity goes on into a mirrored, negative scale.
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "effects/disapear.h"
 
-#include "platform/world.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lets an animation event remove the entity whose animation it sits in.
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

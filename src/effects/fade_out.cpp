@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/ui_image.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_image.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Fades a UI image (on its entity or its first child that has one) to
 // transparent, `FadeRate` alpha per second of game time; the colour stays.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 
 namespace engine {
 class UIImage;

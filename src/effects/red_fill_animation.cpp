@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/animator.h"
-#include "platform/entity.h"
-#include "platform/log.h"
+#include "engine/animation/animator.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the red fill's animation in its calm state: the animator's bool
 // "loosing" is cleared when the entity starts.
-#include "platform/component.h"
+#include "engine/core/component.h"
 
 namespace game {
 

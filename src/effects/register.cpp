@@ -8,7 +8,7 @@
 #include "effects/self_destroy_after.h"
 #include "effects/self_disable_after_delay.h"
 #include "effects/temp_active.h"
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 
 namespace game {
 

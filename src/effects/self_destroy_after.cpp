@@ -1,7 +1,7 @@
 #include "effects/self_destroy_after.h"
 
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Removes its entity `destroyAfterThisDuration` seconds of game time after
 // its start, once per life.
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "effects/self_disable_after_delay.h"
 
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Switches its entity off in any frame once the game clock (seconds since
 // the game began, not since the entity was shown) is past `disableAfter`.
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

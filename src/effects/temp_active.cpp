@@ -1,6 +1,6 @@
 #include "effects/temp_active.h"
 
-#include "platform/entity.h"
+#include "engine/core/entity.h"
 
 namespace game {
 

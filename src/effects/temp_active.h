@@ -1,8 +1,8 @@
 #pragma once
 // Switches its entity off `Duration` seconds of game time after each enable;
 // showing the entity again starts the count afresh.
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <ranges>
 
-#include "platform/world.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/prefs_store.h"
-#include "platform/world.h"
+#include "engine/data/prefs_store.h"
+#include "engine/core/world.h"
 
 namespace game {
 

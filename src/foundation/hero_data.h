@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/team.h"
-#include "platform/data_asset.h"
-#include "platform/fields.h"
+#include "engine/data/data_asset.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "foundation/hero_data.h"
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/hero_data.h"
 #include "foundation/hero_data_manage.h"
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 
 namespace game {
 

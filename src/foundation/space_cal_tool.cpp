@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "foundation/global_code_settings.h"
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/physics_system.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // 2D geometry of the field: distances, facing angles and turning. The field is
 // the x-y plane; z is ignored unless an operation says otherwise. Facing: a
 // rotation of 0 degrees about z faces +y.
-#include "platform/entity_ref.h"
-#include "platform/math.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Entity;

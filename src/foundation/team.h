@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/fields.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/line_renderer.h"
-#include "platform/render_circle.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/render_circle.h"
+#include "engine/core/world.h"
 
 namespace game {
 

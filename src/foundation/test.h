@@ -6,8 +6,8 @@
 //   startRoutine(Test::ActiveOnIntervals([this] { manageHero(); }, 0.05f));
 #include <functional>
 
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Entity;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "progress/game_status.h"
 
 namespace game {

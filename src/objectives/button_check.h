@@ -3,9 +3,9 @@
 // menu. `levelnum` counts from 0, straight into the per-level arrays.
 // backToMenu(true) erases the level's result: no player-facing control
 // should call it with true.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "objectives/level_data.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 #include "progress/game_status.h"
 
 namespace engine {

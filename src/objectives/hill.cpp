@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "objectives/sugar_manager.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 
 namespace engine {
 class Collider;

@@ -4,8 +4,8 @@
 //   {"type": "LevelData", "_levelId": 1, "coinsReward": [400, 600, 800]}
 #include <array>
 
-#include "platform/data_asset.h"
-#include "platform/fields.h"
+#include "engine/data/data_asset.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "objectives/points_added_text.h"
 
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The points text a collected pickup leaves behind; it removes its own entity
 // after `Duration` seconds of game time, so it stays while the game is paused.
-#include "platform/component.h"
-#include "platform/fields.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/data/fields.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "objectives/score_bar.h"
 #include "objectives/sugar_manager.h"
 #include "objectives/timer_countdown.h"
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 
 namespace game {
 

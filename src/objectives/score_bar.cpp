@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -12,14 +12,14 @@
 #include <utility>
 
 #include "objectives/sugar_manager.h"
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
-#include "platform/gradient.h"
-#include "platform/math.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "engine/animation/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "engine/render/gradient.h"
+#include "engine/core/math.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace game {
 

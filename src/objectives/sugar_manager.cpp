@@ -3,12 +3,12 @@
 #include <cassert>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/physics_system.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
+#include "engine/core/world.h"
 #include "sound/sound_manager.h"
 
 namespace game {

@@ -6,13 +6,13 @@
 // `timer` has reached `timeToSpawn`.
 #include <array>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/animation/tween.h"
 
 namespace game {
 

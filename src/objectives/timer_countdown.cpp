@@ -1,10 +1,10 @@
 #include "objectives/timer_countdown.h"
 
 #include "objectives/end_game.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/ui_text.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_text.h"
+#include "engine/core/world.h"
 #include "sound/sound_manager.h"
 
 namespace game {

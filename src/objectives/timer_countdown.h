@@ -6,10 +6,10 @@
 // whatever `secondsLeft` holds.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

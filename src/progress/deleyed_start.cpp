@@ -1,7 +1,7 @@
 #include "progress/deleyed_start.h"
 
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 
 namespace game {
 

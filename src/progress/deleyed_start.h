@@ -2,10 +2,10 @@
 // The start countdown of a battle: the game clock stands still (time scale 0)
 // for 3 seconds of real time after the scene has loaded, then the countdown
 // display goes and play begins at time scale 1.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "engine/core/routine.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/hero_data.h"
-#include "platform/prefs_store.h"
-#include "platform/world.h"
+#include "engine/data/prefs_store.h"
+#include "engine/core/world.h"
 
 namespace game {
 

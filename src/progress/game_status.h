@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

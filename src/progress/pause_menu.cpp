@@ -1,10 +1,10 @@
 #include "progress/pause_menu.h"
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/presentation/presentation.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "sound/sound_manager.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 // Resume hides it and lets the clock run; BackToMenu lets the clock run and
 // loads "HomeMenu"; QuitGame ends the application. The menu plays no sound
 // itself: controls that want the pause sounds also call the sound manager.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

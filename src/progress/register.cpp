@@ -1,6 +1,6 @@
 #include "progress/register.h"
 
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 #include "progress/deleyed_start.h"
 #include "progress/game_status.h"
 #include "progress/pause_menu.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // Puts progress back to the starting values. The fields change now; they
 // reach the store through the game status's destroy hook at the next scene
 // change.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 #include "progress/game_status.h"
 
 namespace game {

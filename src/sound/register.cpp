@@ -1,6 +1,6 @@
 #include "sound/register.h"
 
-#include "platform/registry.h"
+#include "engine/data/registry.h"
 #include "sound/sound_manager.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace game {
 

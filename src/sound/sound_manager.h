@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio_source.h"
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/fields.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
 #include "sound/sound.h"
 
 namespace game {

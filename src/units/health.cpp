@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "foundation/hero_data_manage.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/ui_health_bar.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_health_bar.h"
 #include "sound/sound_manager.h"
 #include "units/hero_unit.h"
 

@@ -3,10 +3,10 @@
 // is that child's parent, and both events carry the unit, not the child.
 // The last hit plays the death effect, raises OnDeath and deactivates the
 // unit; a hit on a unit that is already dead changes nothing.
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
 
 namespace engine {
 class Entity;

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "foundation/team.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
 #include "units/obj_status.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "units/hero_unit_report.h"
 
 #include "foundation/team.h"
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
 #include "units/hero_unit.h"
 
 namespace game {

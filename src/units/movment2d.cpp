@@ -6,10 +6,10 @@
 #include "foundation/global_code_settings.h"
 #include "foundation/hero_data_manage.h"
 #include "foundation/space_cal_tool.h"
-#include "platform/entity.h"
-#include "platform/path_agent.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/navigation/path_agent.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
 
 namespace game {
 

@@ -12,12 +12,12 @@
 // two animation events keep theirs for the unit's life.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/entity_ref.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/data/fields.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Entity;

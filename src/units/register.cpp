@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "platform/registry.h"
-#include "platform/report.h"
+#include "engine/data/registry.h"
+#include "engine/data/report.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
 #include "units/hero_unit_report.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "objectives/sugar_manager.h"
-#include "platform/entity.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "support/test_world.h"
 #include "units/health.h"
 #include "units/hero_unit.h"

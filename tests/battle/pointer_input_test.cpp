@@ -9,10 +9,10 @@
 
 #include "battle/mouse_input_manager.h"
 #include "battle/touch_input_manager.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
-#include "platform/scene_manager.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/presentation/presentation.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 
 using namespace engine;

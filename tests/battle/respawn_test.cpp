@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle/respawn.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 #include "units/health.h"
 #include "units/hero_unit.h"

@@ -14,10 +14,10 @@
 
 #include "battle/battle_manager.h"
 #include "battle/heroes_pool.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 #include "units/hero_unit.h"
 

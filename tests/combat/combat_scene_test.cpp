@@ -8,9 +8,9 @@
 #include "combat/target_finder.h"
 #include "combat/targets_bank.h"
 #include "foundation/space_cal_tool.h"
-#include "platform/assets.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "units/health.h"
 
 using combat_testing::CombatWorld;

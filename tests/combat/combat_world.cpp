@@ -3,9 +3,9 @@
 #include "combat/scanner_in.h"
 #include "combat/scanner_out.h"
 #include "combat/targets_bank.h"
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 
 namespace combat_testing {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/event.h"
-#include "platform/math.h"
+#include "engine/core/entity.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "support/test_world.h"
 
 namespace combat_testing {

@@ -12,11 +12,11 @@
 #include "combat/projectile_melee.h"
 #include "combat/projectile_multi.h"
 #include "combat/projectile_pool.h"
-#include "platform/assets.h"
-#include "platform/collider.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/physics/collider.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
 #include "units/health.h"
 
 using combat_testing::CombatWorld;

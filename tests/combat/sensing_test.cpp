@@ -9,10 +9,10 @@
 #include "combat/scanner_out.h"
 #include "combat/tag_scanner.h"
 #include "combat/targets_bank.h"
-#include "platform/collider.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "engine/physics/collider.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
 #include "units/health.h"
 
 using combat_testing::CombatWorld;

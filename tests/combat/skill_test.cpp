@@ -5,10 +5,10 @@
 #include "combat/combat_world.h"
 #include "combat/projectile.h"
 #include "combat/skill.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/world.h"
 
 using combat_testing::CombatWorld;
 using engine::Entity;

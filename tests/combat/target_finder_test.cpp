@@ -5,7 +5,7 @@
 #include "combat/skill.h"
 #include "combat/target_finder.h"
 #include "combat/targets_bank.h"
-#include "platform/world.h"
+#include "engine/core/world.h"
 
 using combat_testing::CombatWorld;
 using combat_testing::Heard;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/animator.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/render_circle.h"
+#include "engine/animation/animator.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/render/render_circle.h"
 #include "support/test_world.h"
 
 using engine::Entity;

@@ -12,9 +12,9 @@
 #include "effects/self_destroy_after.h"
 #include "effects/self_disable_after_delay.h"
 #include "effects/temp_active.h"
-#include "platform/entity.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_image.h"
+#include "engine/core/entity.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
 #include "support/test_world.h"
 
 using engine::Entity;

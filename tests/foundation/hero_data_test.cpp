@@ -8,8 +8,8 @@
 
 #include "foundation/hero_data.h"
 #include "foundation/hero_data_manage.h"
-#include "platform/assets.h"
-#include "platform/scene_manager.h"
+#include "engine/data/assets.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 
 using game::Team;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "foundation/test.h"
-#include "platform/component.h"
-#include "platform/entity.h"
-#include "platform/line_renderer.h"
-#include "platform/render_circle.h"
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/render_circle.h"
 #include "support/test_world.h"
 
 using engine::Entity;

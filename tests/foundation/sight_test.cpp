@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/space_cal_tool.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/rigidbody.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/physics/rigidbody.h"
 #include "support/test_world.h"
 
 using engine::Entity;

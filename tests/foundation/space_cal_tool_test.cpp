@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/space_cal_tool.h"
-#include "platform/entity.h"
-#include "platform/log.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "support/test_world.h"
 
 using engine::Quat;

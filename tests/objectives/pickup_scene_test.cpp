@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "objectives/sugar_manager.h"
-#include "platform/collider.h"
-#include "platform/entity.h"
-#include "platform/physics_system.h"
-#include "platform/scene_manager.h"
-#include "platform/world.h"
+#include "engine/physics/collider.h"
+#include "engine/core/entity.h"
+#include "engine/physics/physics_system.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
 #include "support/test_world.h"
 
 namespace {

@@ -6,14 +6,14 @@
 
 #include "objectives/score_bar.h"
 #include "objectives/sugar_manager.h"
-#include "platform/animator.h"
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
-#include "platform/world.h"
+#include "engine/animation/animator.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "engine/core/world.h"
 #include "support/test_world.h"
 
 using game::ScoreBar;

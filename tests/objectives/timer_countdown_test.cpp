@@ -7,11 +7,11 @@
 
 #include "objectives/end_game.h"
 #include "objectives/timer_countdown.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
-#include "platform/ui_text.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/ui/ui_text.h"
+#include "engine/core/world.h"
 #include "support/test_world.h"
 
 namespace {

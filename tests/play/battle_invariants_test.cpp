@@ -11,7 +11,7 @@
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
 #include "objectives/sugar_manager.h"
-#include "platform/entity.h"
+#include "engine/core/entity.h"
 #include "play/battle_invariants.h"
 #include "play/battle_play.h"
 #include "support/battle_world.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "engine/core/entity.h"
+#include "engine/data/fields.h"
+#include "engine/core/log.h"
+#include "engine/data/registry.h"
+#include "engine/data/scene_manager.h"
 #include "progress/game_status.h"
 #include "progress/reset_game_status.h"
 #include "support/test_world.h"

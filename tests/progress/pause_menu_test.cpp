@@ -6,14 +6,14 @@
 #include <string>
 
 #include "objectives/timer_countdown.h"
-#include "platform/entity.h"
-#include "platform/input_script.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
-#include "platform/scene_manager.h"
-#include "platform/tween.h"
-#include "platform/ui_element.h"
-#include "platform/world.h"
+#include "engine/core/entity.h"
+#include "engine/input/input_script.h"
+#include "engine/core/log.h"
+#include "engine/presentation/presentation.h"
+#include "engine/data/scene_manager.h"
+#include "engine/animation/tween.h"
+#include "engine/ui/ui_element.h"
+#include "engine/core/world.h"
 #include "progress/pause_menu.h"
 #include "support/test_world.h"
 

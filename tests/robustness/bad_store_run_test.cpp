@@ -7,8 +7,8 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
 #include "play/game_process.h"
 #include "support/test_world.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "objectives/sugar_manager.h"
-#include "platform/world.h"
+#include "engine/core/world.h"
 #include "play/battle_invariants.h"
 #include "play/battle_play.h"
 #include "support/battle_world.h"

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "platform/assets.h"
-#include "platform/input_script.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "engine/data/assets.h"
+#include "engine/input/input_script.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
 #include "support/test_world.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/scene_manager.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 
 namespace {

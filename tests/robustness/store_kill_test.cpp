@@ -17,8 +17,8 @@
 #include <sys/inotify.h>
 #include <thread>
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
 #include "robustness/folder_watch.h"
 #include "play/game_process.h"
 #include "support/test_world.h"

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio_source.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
 #include "sound/sound_manager.h"
 #include "support/test_world.h"
 

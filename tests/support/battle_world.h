@@ -3,7 +3,7 @@
 // read and a deck of the first three heroes in its store.
 #include <string>
 
-#include "platform/scene_manager.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 
 namespace testing_support {

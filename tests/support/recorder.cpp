@@ -1,9 +1,9 @@
 #include "support/recorder.h"
 
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/data/registry.h"
+#include "engine/core/world.h"
 
 namespace testing_support {
 

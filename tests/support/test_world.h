@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game_registry.h"
-#include "platform/assets.h"
-#include "platform/prefs_store.h"
-#include "platform/registry.h"
-#include "platform/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefs_store.h"
+#include "engine/data/registry.h"
+#include "engine/core/world.h"
 
 namespace testing_support {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
-#include "platform/ui_health_bar.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/ui/ui_health_bar.h"
 #include "sound/sound_manager.h"
 #include "support/test_world.h"
 #include "units/health.h"

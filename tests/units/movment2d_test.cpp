@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/entity.h"
-#include "platform/path_agent.h"
-#include "platform/scene_manager.h"
+#include "engine/core/entity.h"
+#include "engine/navigation/path_agent.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 #include "units/movment2d.h"
 

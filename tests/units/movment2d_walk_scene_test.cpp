@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/space_cal_tool.h"
-#include "platform/entity.h"
-#include "platform/log.h"
-#include "platform/scene_manager.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 #include "units/health.h"
 #include "units/movment2d.h"

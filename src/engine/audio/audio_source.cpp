@@ -1,0 +1,70 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/data/assets.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/entity.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+const FieldTable<AudioSource> AudioSource::fields{
+    field("clip", &AudioSource::clip),
+    field("loop", &AudioSource::loop),
+    field("volume", &AudioSource::volume),
+    field("playOnStart", &AudioSource::playOnStart),
+    operation("play", &AudioSource::play),
+    operation("stop", &AudioSource::stop),
+};
+
+AudioSource::Playing AudioSource::start(const AudioClipRef& c, bool looping, float v) {
+    AudioDevice& device = AudioDevice::instance();
+    Playing p;
+    p.chunk = device.clip(world().assets().fullPath(c.path));
+    p.channel = device.play(p.chunk, looping, v);
+    double now = world().clock().realTime();
+    p.endsAt = looping ? std::numeric_limits<double>::infinity() : now + AudioDevice::lengthSeconds(p.chunk);
+    return p;
+}
+
+void AudioSource::play() {
+    if (main_) AudioDevice::instance().halt(main_->channel, main_->chunk);
+    main_.reset();
+    if (clip) main_ = start(clip, loop, volume);
+}
+
+void AudioSource::stop() {
+    AudioDevice& device = AudioDevice::instance();
+    if (main_) device.halt(main_->channel, main_->chunk);
+    for (const Playing& p : oneShots_) device.halt(p.channel, p.chunk);
+    main_.reset();
+    oneShots_.clear();
+}
+
+void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    double now = world().clock().realTime();
+    std::erase_if(oneShots_, [now](const Playing& p) { return p.endsAt <= now; });
+    oneShots_.push_back(start(oneShot, false, volume * volumeScale));
+}
+
+bool AudioSource::isPlaying() const {
+    if (!main_) return false;
+    // A clip of no known length (no sound device) counts as playing in the frame it started.
+    return world().clock().realTime() <= main_->endsAt;
+}
+
+void AudioSource::setVolume(float v) {
+    volume = std::clamp(v, 0.0f, 1.0f);
+    if (main_) AudioDevice::instance().setVolume(main_->channel, main_->chunk, volume);
+}
+
+void AudioSource::onStart() {
+    if (playOnStart) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+}  // namespace engine

@@ -1,0 +1,382 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/core/builtin_components.h"
+#include "engine/core/engine_system.h"
+#include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
+#include "engine/data/registry.h"
+#include "engine/core/detail/routine_state.h"
+#include "engine/data/scene_manager.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+Entity* EntityRef::get() const {
+    return index == 0 || !g_current ? nullptr : g_current->resolve(*this);
+}
+
+World::World(Registry& registry, Assets& assets)
+    : registry_(registry), assets_(assets), previousCurrent_(g_current) {
+    g_current = this;
+    slots_.emplace_back();  // slot 0 stands for none
+    scenes_ = std::make_unique<SceneManager>(*this);
+    installBuiltinSystems(*this);
+}
+
+World::~World() {
+    destroyAllForLoad(true);
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    scenes_.reset();
+    systems_.clear();
+    ownedSystems_.clear();
+    g_current = previousCurrent_;
+}
+
+void World::addSystem(EngineSystem* system) { systems_.push_back(system); }
+
+void World::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+EngineSystem& World::addOwnedSystem(std::unique_ptr<EngineSystem> system) {
+    EngineSystem& s = *system;
+    ownedSystems_.push_back(std::move(system));
+    addSystem(&s);
+    return s;
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.entity = std::make_unique<Entity>(*this, EntityRef{index, slot.generation}, std::move(name));
+    Entity& e = *slot.entity;
+    e.activeSelf_ = active;
+    if (parent) e.setParent(parent, false);
+    ++liveEntities_;
+    return e;
+}
+
+Entity& World::createEntity(std::string name, Entity* parent) {
+    Entity& e = buildEntity(std::move(name), parent, true);
+    return e;
+}
+
+Entity* World::resolve(EntityRef ref) const {
+    if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[ref.index];
+    return slot.generation == ref.generation ? slot.entity.get() : nullptr;
+}
+
+Component& World::attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks) {
+    Component& c = *component;
+    c.entity_ = &entity;
+    c.serial_ = ++nextSerial_;
+    if (!c.type_) c.type_ = registry_.find(typeid(c));
+    entity.components_.push_back(std::move(component));
+    components_.push_back(&c);
+    ++componentsVersion_;
+    if (runHooks && entity.activeInHierarchy()) {
+        c.created_ = true;
+        guarded(c, "creation hook", [&] { c.onCreate(); });
+        if (c.enabled_ && entity.activeInHierarchy()) enableComponent(c);
+    }
+    return c;
+}
+
+void World::activateNew(Entity& root) {
+    if (root.activeInHierarchy()) activateTree(root);
+}
+
+void World::activateTree(Entity& e) {
+    for (size_t i = 0; i < e.components_.size(); ++i) {
+        Component& c = *e.components_[i];
+        if (!e.activeInHierarchy()) return;  // a hook switched it off again
+        if (c.destroyed_) continue;
+        if (!c.created_) {
+            c.created_ = true;
+            guarded(c, "creation hook", [&] { c.onCreate(); });
+        }
+        if (c.enabled_ && !c.enableHooked_ && e.activeInHierarchy()) enableComponent(c);
+    }
+    for (size_t i = 0; i < e.children_.size(); ++i)
+        if (Entity* child = e.children_[i].get())
+            if (child->activeSelf_ && e.activeInHierarchy()) activateTree(*child);
+}
+
+void World::deactivateTree(Entity& e) {
+    for (size_t i = 0; i < e.components_.size(); ++i) {
+        Component& c = *e.components_[i];
+        if (c.enableHooked_) disableComponent(c);
+    }
+    stopRoutinesOfEntity(e);
+    for (EngineSystem* s : systems_) s->onEntityDeactivated(e);
+    for (size_t i = 0; i < e.children_.size(); ++i)
+        if (Entity* child = e.children_[i].get())
+            if (child->activeSelf_) deactivateTree(*child);
+}
+
+void World::enableComponent(Component& c) {
+    c.enableHooked_ = true;
+    guarded(c, "enable hook", [&] { c.onEnable(); });
+    if (!c.started_ && !c.startPending_) {
+        c.startPending_ = true;
+        pendingStarts_.push_back(&c);
+    }
+}
+
+void World::disableComponent(Component& c) {
+    c.enableHooked_ = false;
+    guarded(c, "disable hook", [&] { c.onDisable(); });
+}
+
+void World::setEntityActive(Entity& e, bool active) {
+    if (e.activeSelf_ == active) return;
+    bool wasActive = e.activeInHierarchy();
+    e.activeSelf_ = active;
+    bool nowActive = e.activeInHierarchy();
+    if (wasActive == nowActive) return;
+    if (nowActive)
+        activateTree(e);
+    else
+        deactivateTree(e);
+}
+
+void World::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled || c.destroyed_) return;
+    c.enabled_ = enabled;
+    if (!c.entity().activeInHierarchy()) return;
+    if (enabled && !c.enableHooked_) {
+        if (!c.created_) {
+            c.created_ = true;
+            guarded(c, "creation hook", [&] { c.onCreate(); });
+        }
+        enableComponent(c);
+    } else if (!enabled && c.enableHooked_) {
+        disableComponent(c);
+    }
+}
+
+void World::notifyLayerChanged(Entity& entity) {
+    for (EngineSystem* s : systems_) s->onLayerChanged(entity);
+}
+
+void World::keepOnLoad(Entity& entity) {
+    Entity* root = &entity;
+    while (root->parent()) root = root->parent();
+    root->keepOnLoad_ = true;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::destroy(Entity& entity) {
+    if (entity.destroyPending_) return;
+    entity.destroyPending_ = true;
+    pendingEntityDestroys_.push_back(entity.ref());
+}
+
+void World::destroy(Component& component) {
+    if (component.destroyPending_ || component.destroyed_) return;
+    component.destroyPending_ = true;
+    pendingComponentDestroys_.push_back(&component);
+}
+
+void World::processDestroys() {
+    while (!pendingEntityDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        std::vector<Component*> components = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (Component* c : components) {
+            if (c->destroyed_) continue;
+            Entity& e = c->entity();
+            if (c->enableHooked_) disableComponent(*c);
+            stopRoutines(*c);
+            if (c->created_) guarded(*c, "destroy hook", [&] { c->onDestroy(); });
+            c->destroyed_ = true;
+            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            ++componentsVersion_;
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+            std::erase_if(e.components_, [c](const auto& owned) { return owned.get() == c; });
+        }
+        std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
+        pendingEntityDestroys_.clear();
+        for (EntityRef ref : entities)
+            if (Entity* e = ref.get()) destroyNow(*e);
+    }
+    std::erase(components_, nullptr);
+    std::erase(pendingStarts_, nullptr);
+}
+
+void World::destroyNow(Entity& e) {
+    if (e.activeInHierarchy()) deactivateTree(e);
+    destroyHooks(e);
+    if (Entity* parent = e.parent()) std::erase(parent->children_, e.ref());
+    releaseTree(e);
+}
+
+void World::destroyHooks(Entity& e) {
+    for (size_t i = 0; i < e.components_.size(); ++i) {
+        Component& c = *e.components_[i];
+        if (c.destroyed_) continue;
+        stopRoutines(c);
+        if (c.created_) guarded(c, "destroy hook", [&] { c.onDestroy(); });
+        c.destroyed_ = true;
+    }
+    for (size_t i = 0; i < e.children_.size(); ++i)
+        if (Entity* child = e.children_[i].get()) destroyHooks(*child);
+}
+
+void World::releaseTree(Entity& e) {
+    for (EntityRef child : e.children_)
+        if (Entity* c = child.get()) releaseTree(*c);
+    for (EngineSystem* s : systems_) s->onEntityDestroyed(e);
+    for (auto& c : e.components_) {
+        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        ++componentsVersion_;
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    uint32_t index = e.self_.index;
+    Slot& slot = slots_[index];
+    std::unique_ptr<Entity> owned = std::move(slot.entity);
+    ++slot.generation;
+    freeSlots_.push_back(index);
+    --liveEntities_;
+}
+
+void World::destroyAllForLoad(bool includeKept) {
+    for (Slot& slot : slots_)
+        if (Entity* e = slot.entity.get())
+            if (!e->parent() && (includeKept || !e->keepOnLoad_)) destroy(*e);
+    processDestroys();
+}
+
+// ---------------------------------------------------------------- searches
+
+std::vector<Entity*> World::allEntities() const {
+    std::vector<Entity*> all;
+    for (const Slot& slot : slots_)
+        if (slot.entity) all.push_back(slot.entity.get());
+    return all;
+}
+
+Entity* World::findWithTag(std::string_view tag) const {
+    for (const Slot& slot : slots_)
+        if (Entity* e = slot.entity.get())
+            if (e->tag_ == tag && e->activeInHierarchy()) return e;
+    return nullptr;
+}
+
+std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Entity*> found;
+    for (const Slot& slot : slots_)
+        if (Entity* e = slot.entity.get())
+            if (e->tag_ == tag && e->activeInHierarchy()) found.push_back(e);
+    return found;
+}
+
+Entity* World::findByName(std::string_view name) const {
+    for (const Slot& slot : slots_)
+        if (Entity* e = slot.entity.get())
+            if (e->name_ == name && e->activeInHierarchy()) return e;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::runFrame(double realSeconds) {
+    clock_.beginFrame(realSeconds);
+    for (EngineSystem* s : systems_) s->onInput(*this);
+    runPendingStarts();
+    runPhysicsSteps();
+    runPendingStarts();
+    runFrameHooks();
+    resumeRoutines(false);
+    for (EngineSystem* s : systems_) s->onPresent(*this);
+    processDestroys();
+    scenes_->processPendingLoad();
+    for (EngineSystem* s : systems_) s->onEndOfFrame(*this);
+}
+
+void World::notifyApplicationFocus(bool hasFocus) {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enableHooked_)
+            guarded(*c, "focus hook", [&] { c->onApplicationFocus(hasFocus); });
+    }
+    if (!hasFocus && prefs_) prefs_->save();
+}
+
+void World::requestQuit(std::string reason) {
+    if (quit_) return;
+    quit_ = true;
+    quitReason_ = std::move(reason);
+}
+
+void World::runPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        // Types registered with an earlier execution order start first
+        // (the game status loads before anything reads it). A batch in order
+        // already, as those of a running battle are, skips the sort's buffer.
+        auto earlier = [](const Component* a, const Component* b) {
+            auto order = [](const Component* c) { return c && c->type_ ? c->type_->executionOrder : 0; };
+            return order(a) < order(b);
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
+        for (Component* c : batch) {
+            if (!c || !c->startPending_) continue;
+            c->startPending_ = false;
+            if (c->destroyed_ || !c->enableHooked_ || c->started_) continue;
+            c->started_ = true;
+            guarded(*c, "start hook", [&] { c->onStart(); });
+        }
+        // The list gets the batch's memory back for the starts to come.
+        if (pendingStarts_.empty()) {
+            batch.clear();
+            pendingStarts_.swap(batch);
+        }
+    }
+}
+
+void World::runPhysicsSteps() {
+    while (clock_.physicsStepDue()) {
+        clock_.beginPhysicsStep();
+        size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enableHooked_) guarded(*c, "physics-step hook", [&] { c->onPhysicsStep(); });
+        }
+        for (EngineSystem* s : systems_) s->onPhysicsStep(*this, static_cast<float>(Clock::kPhysicsStep));
+        resumeRoutines(true);
+        clock_.endPhysicsStep();
+    }
+}
+
+void World::runFrameHooks() {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enableHooked_) guarded(*c, "frame hook", [&] { c->onFrame(); });
+    }
+}
+
+void World::reportHookError(const Component& c, const char* what, const std::string& message) {
+    logError(fmt::format("{} of {} on '{}' failed: {}", what, c.typeName(), c.entity().name(), message));
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#pragma once
+// The World owns every entity of the loaded scene (and those kept across
+// loads), runs their hooks and routines, and steps the frame.
+//
+// Frame order (World::runFrame):
+//   1. input (engine systems)
+//   2. pending start hooks
+//   3. physics steps, each: physics-step hooks, simulation, trigger and
+//      collision reports, physics-step waits
+//   4. pending start hooks again (for what the physics steps created or activated)
+//   5. frame hooks
+//   6. routine resumption
+//   7. presentation (animation, tweens, drawing)
+//   8. end-of-frame destruction
+//   9. pending scene load (or quit)
+//  10. end of frame for engine systems (the preference store saves here)
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/entity.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class EngineSystem;
+class Registry;
+class Assets;
+class SceneManager;
+class PrefsStore;
+
+class World {
+public:
+    World(Registry& registry, Assets& assets);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that entity handles resolve against (one at a time).
+    static World* current();
+
+    Registry& registry() { return registry_; }
+    Assets& assets() { return assets_; }
+    SceneManager& scenes() { return *scenes_; }
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    // The preference store, when the application set one.
+    PrefsStore* prefs() const { return prefs_; }
+    void setPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+
+    void addSystem(EngineSystem* system);
+    // A system the World owns (the built-in physics and presentation).
+    EngineSystem& addOwnedSystem(std::unique_ptr<EngineSystem> system);
+    void removeSystem(EngineSystem* system);
+    const std::vector<EngineSystem*>& systemsForScenes() const { return systems_; }
+    template <typename T>
+    T* system() const {
+        for (EngineSystem* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // An empty, active entity; its components' hooks run as they are added.
+    Entity& createEntity(std::string name, Entity* parent = nullptr);
+    Entity* resolve(EntityRef ref) const;
+    // Marks an entity (with its children) or one component for destruction
+    // at the end of the frame.
+    void destroy(Entity& entity);
+    void destroy(Component& component);
+    // Keeps a root entity (and its children) across scene loads.
+    void keepOnLoad(Entity& entity);
+
+    // Searches over active entities of the loaded scenes.
+    Entity* findWithTag(std::string_view tag) const;
+    std::vector<Entity*> findAllWithTag(std::string_view tag) const;
+    Entity* findByName(std::string_view name) const;
+    template <typename T>
+    T* findComponent() const;
+    template <typename T>
+    std::vector<T*> findComponents() const;
+    // The same into `out`, whose capacity is kept: for searches every frame.
+    template <typename T>
+    void findComponents(std::vector<T*>& out) const;
+    // Every live entity in creation order, active or not.
+    std::vector<Entity*> allEntities() const;
+    size_t entityCount() const { return liveEntities_; }
+
+    // Runs one frame of `realSeconds` (capped at Clock::kMaxFrameTime).
+    void runFrame(double realSeconds);
+    void requestQuit(std::string reason);
+    // The window lost or regained focus, or the app goes to the background:
+    // tells every started component at once and, on a loss, writes the
+    // store, since the game may be killed next without any exit.
+    void notifyApplicationFocus(bool hasFocus);
+    bool quitRequested() const { return quit_; }
+    const std::string& quitReason() const { return quitReason_; }
+
+    // Routine bookkeeping.
+    size_t liveRoutineCount() const;
+    bool isRoutineRunning(uint64_t id) const;
+
+    // Lifecycle entry points used by Entity and Component.
+    void setEntityActive(Entity& entity, bool active);
+    void setComponentEnabled(Component& component, bool enabled);
+    // Without `runHooks` the loader attaches first and activates later.
+    Component& attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks = true);
+    // Runs the creation and enable hooks of a newly built, active subtree
+    // (the scene loader and templates build first, then call this).
+    void activateNew(Entity& root);
+    // Builds an entity without running any hook (the loader's first step).
+    Entity& buildEntity(std::string name, Entity* parent, bool active);
+    void runPendingStarts();
+    void destroyAllForLoad(bool includeKept);
+    void notifyLayerChanged(Entity& entity);
+
+    RoutineHandle startRoutine(Component& owner, Routine routine, std::string_view name);
+    void stopRoutine(RoutineHandle routine);
+    void stopRoutines(const Component& owner);
+    void stopRoutines(const Component& owner, std::string_view name);
+
+    // Guards a hook call: an escaping exception is logged with the entity
+    // and the component, and the game goes on.
+    template <typename F>
+    void guarded(const Component& c, const char* hook, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            reportHookError(c, hook, e.what());
+        } catch (...) {
+            reportHookError(c, hook, "unknown exception");
+        }
+    }
+    void reportHookError(const Component& c, const char* what, const std::string& message);
+
+private:
+    friend bool detail::suspendOn(Routine::Handle h, WaitCondition wait);
+    friend uint64_t detail::startNested(Routine::Handle parent, Routine child);
+
+    struct Slot {
+        uint32_t generation = 1;
+        std::unique_ptr<Entity> entity;
+    };
+
+    void activateTree(Entity& e);
+    void deactivateTree(Entity& e);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void stopRoutinesOfEntity(const Entity& e);
+    void destroyNow(Entity& e);
+    void destroyHooks(Entity& e);
+    void releaseTree(Entity& e);
+    void processDestroys();
+    void runPhysicsSteps();
+    void runFrameHooks();
+    void resumeRoutines(bool physicsStep);
+    void resume(RoutineState& r);
+    bool waitOver(const RoutineState& r, bool physicsStep) const;
+    void finishRoutine(RoutineState& r);
+    void compactRoutines();
+
+    Registry& registry_;
+    Assets& assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    Clock clock_;
+    Random random_;
+    PrefsStore* prefs_ = nullptr;
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+
+    std::deque<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    size_t liveEntities_ = 0;
+    uint64_t nextSerial_ = 0;
+    // Every live component in creation order: the frame hook walks it.
+    std::vector<Component*> components_;
+    uint64_t componentsVersion_ = 1;  // changes whenever a component comes or goes
+    // The components of one type, with their T* pointers, as of a version of
+    // the list: the drawing and animation searches run every frame.
+    struct OfType {
+        uint64_t version = 0;
+        std::vector<std::pair<Component*, void*>> found;
+    };
+    mutable std::unordered_map<std::type_index, OfType> ofType_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<EntityRef> pendingEntityDestroys_;
+    std::vector<Component*> pendingComponentDestroys_;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;  // by id
+    std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // ended records, reused by the next starts
+    uint64_t nextRoutineId_ = 0;
+
+    bool quit_ = false;
+    std::string quitReason_;
+    World* previousCurrent_ = nullptr;
+};
+
+template <typename T>
+T* World::findComponent() const {
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c))
+            if (!c->isDestroyed() && c->entity().activeInHierarchy()) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::findComponents() const {
+    std::vector<T*> found;
+    findComponents(found);
+    return found;
+}
+
+template <typename T>
+void World::findComponents(std::vector<T*>& out) const {
+    OfType& index = ofType_[std::type_index(typeid(T))];
+    if (index.version != componentsVersion_) {
+        index.found.clear();
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) index.found.emplace_back(c, t);
+        index.version = componentsVersion_;
+    }
+    out.clear();
+    for (auto [c, t] : index.found)
+        if (!c->isDestroyed() && c->entity().activeInHierarchy()) out.push_back(static_cast<T*>(t));
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Scenes, templates and data assets as JSON files under the assets folder.
+//
+// An entity in a scene or template file:
+//   {"name": "Hero", "tag": "HeroUnit", "layer": "HeroUnit", "active": true,
+//    "position": [x, y, z], "rotation": degrees, "scale": [x, y, z],
+//    "keepOnLoad": false,
+//    "template": "templates/Unit.json",        (optional: start from a template)
+//    "components": {"Health": {"_maxHealth": 5, "enabled": true}, ...},
+//    "children": [ ... ]}
+// Entity paths in fields ("Rotator/FirePoint") start at the scene's root
+// entities, or, inside a template, at the template's root ("." is the root).
+// Everything a file refers to is checked before anything is created: a bad
+// file changes nothing.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/data_asset.h"
+#include "engine/data/layers.h"
+#include "engine/data/load_context.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Registry;
+class World;
+class Entity;
+struct TypeInfo;
+
+// One authored layer of a component's fields (a template's, then a scene's override).
+struct ComponentLayer {
+    std::string file;
+    std::vector<std::string> path;
+    Json fields;
+    // Entity paths in it resolve in the document that wrote it: 0 is the
+    // innermost template root above it; each step up skips one template
+    // instance (a scene's override of an instance resolves from the scene).
+    int scopeUp = 0;
+};
+
+struct ComponentSpec {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<ComponentLayer> layers;
+};
+
+struct EntitySpec {
+    std::string name = "Entity";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    bool keepOnLoad = false;
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+    bool scopeRoot = false;  // a template's root: paths inside resolve from here
+    std::vector<ComponentSpec> components;
+    std::vector<EntitySpec> children;
+};
+
+struct EntityTemplate {
+    std::string file;
+    EntitySpec root;
+};
+
+struct SceneSpec {
+    std::string file;
+    std::vector<EntitySpec> roots;
+};
+
+class Assets {
+public:
+    Assets(std::string root, Registry& registry);
+    ~Assets();
+
+    const std::string& root() const { return root_; }
+    Registry& registry() const { return registry_; }
+    std::string fullPath(std::string_view relative) const;
+    // How a file is named in messages: "assets/scenes/Level1.json".
+    std::string displayPath(std::string_view relative) const;
+    bool exists(std::string_view relative) const;
+    // Parses a file of the assets folder (or, when `relative` is absolute, any file).
+    Json readJson(std::string_view relative) const;
+
+    const Layers& layers();
+    std::shared_ptr<const EntityTemplate> loadTemplate(std::string_view relative);
+    std::shared_ptr<DataAsset> loadDataAsset(std::string_view relative);
+    // Parses and checks a whole scene file; throws LoadError on any fault.
+    SceneSpec loadScene(std::string_view relativeOrAbsolute);
+
+private:
+    // `documentRoot`: the root of a template file, whose own scope it is.
+    EntitySpec parseEntity(const Json& j, LoadContext& ctx, bool documentRoot = false);
+    void parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx);
+    void validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string& file);
+
+    std::string root_;
+    Registry& registry_;
+    std::unique_ptr<Layers> layers_;
+    std::map<std::string, std::shared_ptr<const EntityTemplate>, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> dataAssets_;
+    std::set<std::string, std::less<>> loading_;  // catches templates that include themselves
+    int instanceDepth_ = 0;  // template instances above the entity being parsed, in its document
+};
+
+// Creates a template's entity (with its children) at a world position and
+// rotation; the creation hooks of an active template run inside this call.
+Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, float rotation, Entity* parent = nullptr);
+Entity& instantiate(World& world, const EntityTemplate& templ, Entity* parent = nullptr);
+// Creates a checked scene's entities and runs their creation and enable hooks.
+void instantiateScene(World& world, const SceneSpec& scene);
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/data/load_context.h"
+
+namespace engine {
+
+std::string LoadContext::pointer() const {
+    if (path_.empty()) return "/";
+    std::string p;
+    for (const std::string& key : path_) {
+        p += '/';
+        for (char c : key) {  // JSON pointer escapes
+            if (c == '~')
+                p += "~0";
+            else if (c == '/')
+                p += "~1";
+            else
+                p += c;
+        }
+    }
+    return p;
+}
+
+void LoadContext::fail(std::string_view fault) const {
+    throw LoadError(file_ + ": " + pointer() + ": " + std::string(fault));
+}
+
+void LoadContext::expected(std::string_view what, const Json& got) const {
+    fail("expected " + std::string(what) + ", got " + describeJson(got));
+}
+
+std::string describeJson(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::null: return "null";
+        default: {
+            std::string text = value.dump();
+            return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Every component type and data asset type is registered once, by name, with
+// its field table. Each game subsystem has one registerComponents(Registry&).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/data_asset.h"
+#include "engine/data/fields.h"
+
+namespace engine {
+
+struct OpInfo {
+    std::string name;
+    OpArgKind argKind = OpArgKind::None;
+    std::function<void(void*, const OpArg&)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    // Earlier orders start first within one batch of start hooks.
+    int executionOrder = 0;
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<std::unique_ptr<DataAsset>()> createAsset;
+    // Reads one field by name; false when the type has no such field.
+    std::function<bool(void* object, std::string_view field, const Json& value, LoadContext& ctx)> readField;
+    std::vector<OpInfo> operations;
+    // The most-derived object behind a base pointer, as readField and the
+    // operations expect it (safe with several base classes).
+    std::function<void*(Component*)> componentObject;
+    std::function<void*(DataAsset*)> assetObject;
+
+    const OpInfo* findOperation(std::string_view opName) const;
+    // Reads a JSON object of fields onto `object`; unknown fields are errors.
+    void readFields(void* object, const Json& fields, LoadContext& ctx) const;
+    TypeInfo& startOrder(int order) {
+        executionOrder = order;
+        return *this;
+    }
+};
+
+class Registry {
+public:
+    template <typename T>
+    TypeInfo& component(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        TypeInfo& info = add<T>(std::move(name));
+        info.createComponent = [] { return std::make_unique<T>(); };
+        info.componentObject = [](Component* c) -> void* { return static_cast<T*>(c); };
+        return info;
+    }
+    template <typename T>
+    TypeInfo& dataAsset(std::string name) {
+        static_assert(std::is_base_of_v<DataAsset, T>);
+        TypeInfo& info = add<T>(std::move(name));
+        info.createAsset = [] { return std::make_unique<T>(); };
+        info.assetObject = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
+        return info;
+    }
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<std::string> names() const;
+
+private:
+    template <typename T>
+    TypeInfo& add(std::string name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        if constexpr (HasFieldTable<T>) {
+            info->readField = [](void* object, std::string_view fieldName, const Json& value, LoadContext& ctx) {
+                for (const auto& entry : T::fields.entries())
+                    if (!entry.isOperation && entry.name == fieldName) {
+                        entry.read(*static_cast<T*>(object), value, ctx);
+                        return true;
+                    }
+                return false;
+            };
+            for (const auto& entry : T::fields.entries())
+                if (entry.isOperation)
+                    info->operations.push_back(
+                        {entry.name, entry.argKind,
+                         [fn = entry.invoke](void* object, const OpArg& arg) { fn(*static_cast<T*>(object), arg); }});
+        } else {
+            info->readField = [](void*, std::string_view, const Json&, LoadContext&) { return false; };
+        }
+        return insert(std::move(info));
+    }
+    TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+}  // namespace engine

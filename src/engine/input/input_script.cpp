@@ -1,0 +1,154 @@
+#include "engine/input/input_script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/load_context.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+struct Verb {
+    const char* name;
+    Kind kind;
+    bool tap;
+};
+constexpr Verb kPointerVerbs[] = {{"down", Kind::PointerDown, false},
+                                  {"up", Kind::PointerUp, false},
+                                  {"move", Kind::PointerMove, false},
+                                  {"tap", Kind::PointerDown, true}};
+constexpr Verb kTouchVerbs[] = {{"began", Kind::TouchDown, false},
+                                {"moved", Kind::TouchMove, false},
+                                {"ended", Kind::TouchUp, false},
+                                {"cancelled", Kind::TouchCancel, false},
+                                {"tap", Kind::TouchDown, true}};
+
+template <size_t N>
+const Verb* findVerb(const Verb (&verbs)[N], const std::string& name) {
+    for (const Verb& v : verbs)
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
+bool needsPosition(Kind k) { return k == Kind::PointerDown || k == Kind::TouchDown || k == Kind::PointerMove || k == Kind::TouchMove; }
+
+}  // namespace
+
+InputScript InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot read the input script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+InputScript InputScript::parse(const std::string& text, const std::string& name) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        Scripted e = parseLine(line, name + ":" + std::to_string(number));
+        e.line = number;
+        script.events_.push_back(e);
+    }
+    script.sent_.assign(script.events_.size(), false);
+    return script;
+}
+
+InputScript::Scripted InputScript::parseLine(const std::string& line, const std::string& where) {
+    auto fail = [&](const std::string& fault) { throw LoadError(where + ": " + fault); };
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(line);
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond any double
+        fail(std::string("invalid JSON: ") + e.what());
+    }
+    if (!j.is_object()) fail("expected an object, got " + j.dump());
+    for (const auto& [key, value] : j.items())
+        if (key != "frame" && key != "time" && key != "pointer" && key != "touch" && key != "finger" && key != "x" &&
+            key != "y" && key != "world" && key != "key")
+            fail("unknown key '" + key + "'");
+    Scripted e;
+    if (j.contains("frame") == j.contains("time")) fail("give either \"frame\" or \"time\"");
+    if (j.contains("frame")) {
+        if (!j["frame"].is_number_unsigned()) fail("\"frame\" must be a frame number (0 or more)");
+        e.frame = j["frame"].get<uint64_t>();
+    } else {
+        if (!j["time"].is_number() || j["time"].get<double>() < 0) fail("\"time\" must be seconds of game time (0 or more)");
+        e.time = j["time"].get<double>();
+    }
+    if (j.contains("key")) {
+        if (j.size() != 2 || j["key"] != "back") fail("a key event is {\"frame\" or \"time\", \"key\": \"back\"}");
+        e.kind = Kind::Back;
+        return e;
+    }
+    if (j.contains("pointer") == j.contains("touch")) fail("give either \"pointer\", \"touch\" or \"key\"");
+    bool touch = j.contains("touch");
+    const nlohmann::json& verbJson = touch ? j["touch"] : j["pointer"];
+    const Verb* verb = verbJson.is_string() ? (touch ? findVerb(kTouchVerbs, verbJson.get<std::string>())
+                                                     : findVerb(kPointerVerbs, verbJson.get<std::string>()))
+                                            : nullptr;
+    if (!verb) fail(touch ? "\"touch\" must be began, moved, ended, cancelled or tap" : "\"pointer\" must be down, up, move or tap");
+    e.kind = verb->kind;
+    e.tap = verb->tap;
+    if (touch) {
+        if (!j.contains("finger") || !j["finger"].is_number_integer() || j["finger"].get<int64_t>() < 0)
+            fail("a touch needs \"finger\", a number 0 or more");
+        e.finger = j["finger"].get<int64_t>();
+    } else if (j.contains("finger")) {
+        fail("\"finger\" belongs to touches");
+    }
+    if (j.contains("world") && (j.contains("x") || j.contains("y"))) fail("give either \"x\" and \"y\" or \"world\"");
+    if (j.contains("world")) {
+        const auto& w = j["world"];
+        if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number()) fail("\"world\" must be [x, y]");
+        e.world = Vec2{w[0].get<float>(), w[1].get<float>()};
+    } else if (j.contains("x") || j.contains("y")) {
+        if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+            fail("\"x\" and \"y\" must both be numbers of screen pixels");
+        e.screen = Vec2{j["x"].get<float>(), j["y"].get<float>()};
+    } else if (needsPosition(e.kind) && !e.tap) {
+        fail("this event needs a position: \"x\" and \"y\", or \"world\"");
+    } else if (e.tap) {
+        fail("a tap needs a position: \"x\" and \"y\", or \"world\"");
+    }
+    return e;
+}
+
+void InputScript::send(const Scripted& e, const WorldToScreen& toScreen, Input& input) {
+    Vec2 at = lastPosition_[e.finger];
+    if (e.screen) at = *e.screen;
+    if (e.world) {
+        std::optional<Vec2> screen = toScreen(*e.world);
+        if (!screen) {
+            logError("Input script line " + std::to_string(e.line) + ": no camera to place a world position; event skipped");
+            return;
+        }
+        at = *screen;
+    }
+    lastPosition_[e.finger] = at;
+    input.queue({e.kind, at, e.finger});
+    if (!e.tap) return;
+    InputEvent end{e.finger < 0 ? Kind::PointerUp : Kind::TouchUp, at, e.finger};
+    if (e.finger < 0) input.queue(end);
+    else pending_.push_back(end);
+}
+
+void InputScript::deliver(uint64_t frame, double gameClock, const WorldToScreen& toScreen, Input& input) {
+    for (const InputEvent& e : pending_) input.queue(e);
+    pending_.clear();
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Scripted& e = events_[i];
+        bool due = e.frame ? *e.frame <= frame : *e.time <= gameClock + 1e-9;
+        if (sent_[i] || !due) continue;
+        sent_[i] = true;
+        ++sentCount_;
+        send(e, toScreen, input);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Scripted input (--input FILE): one JSON object a line, each an event of the
+// primary pointer or of a touch, at a frame number or at a game time, at a
+// screen position in pixels or at a world position:
+//   {"frame": 30, "pointer": "down", "x": 270, "y": 480}
+//   {"frame": 31, "pointer": "up"}
+//   {"time": 2.5, "pointer": "tap", "world": [0.5, -1.2]}
+//   {"frame": 40, "touch": "began", "finger": 0, "x": 100, "y": 700}
+//   {"frame": 45, "touch": "moved", "finger": 0, "x": 120, "y": 690}
+//   {"frame": 50, "touch": "ended", "finger": 0}
+// pointer: down, up, move, tap (down and up in the same frame);
+// touch: began, moved, ended, cancelled, tap (began, and ended a frame later).
+// An event without a position happens where its pointer or finger last was.
+// "frame" counts frames from 1; "time" is the game clock in seconds (it stands
+// still at time scale 0). Blank lines are skipped. Events go through the same
+// queue as window events, so the game cannot tell them apart.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+class InputScript {
+public:
+    // Both throw LoadError naming the file and line of a bad event.
+    static InputScript load(const std::string& path);
+    static InputScript parse(const std::string& text, const std::string& name);
+
+    // World positions to screen pixels; none when that is impossible (no camera).
+    using WorldToScreen = std::function<std::optional<Vec2>(Vec2)>;
+    // Queues every event due at `frame` / `gameClock` in file order.
+    void deliver(uint64_t frame, double gameClock, const WorldToScreen& toScreen, Input& input);
+    bool finished() const { return sentCount_ == events_.size() && pending_.empty(); }
+
+private:
+    struct Scripted {
+        int line = 0;
+        std::optional<uint64_t> frame;
+        std::optional<double> time;
+        InputEvent::Kind kind = InputEvent::Kind::PointerMove;
+        bool tap = false;
+        int64_t finger = -1;  // -1: the pointer
+        std::optional<Vec2> screen, world;
+    };
+    static Scripted parseLine(const std::string& line, const std::string& where);
+    void send(const Scripted& e, const WorldToScreen& toScreen, Input& input);
+
+    std::vector<Scripted> events_;
+    std::vector<bool> sent_;
+    size_t sentCount_ = 0;
+    std::vector<InputEvent> pending_;  // the ends of touch taps, sent a frame later
+    std::map<int64_t, Vec2> lastPosition_;
+};
+
+}  // namespace engine

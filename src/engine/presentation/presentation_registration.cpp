@@ -1,0 +1,38 @@
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/builtin_components.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/render/line_renderer.h"
+#include "engine/presentation/presentation.h"
+#include "engine/data/registry.h"
+#include "engine/render/render_circle.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_health_bar.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void registerPresentationComponents(Registry& registry) {
+    registry.component<Camera>("Camera");
+    registry.component<SpriteRenderer>("SpriteRenderer");
+    registry.component<LineRenderer>("LineRenderer");
+    registry.component<CircleRenderer>("CircleRenderer");
+    registry.component<Text>("Text");
+    registry.component<Canvas>("Canvas");
+    registry.component<UIImage>("UIImage");
+    registry.component<UIText>("UIText");
+    registry.component<Button>("Button");
+    registry.component<HealthBar>("HealthBar");
+    registry.component<Animator>("Animator");
+    registry.component<AudioSource>("AudioSource");
+    registry.dataAsset<AnimatorController>("AnimatorController");
+}
+
+void installPresentation(World& world) { world.addOwnedSystem(std::make_unique<Presentation>(world)); }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A picture in the world, centred on its entity, `pixelsPerUnit` picture
+// pixels to a world unit, turned and scaled with the entity (a negative scale
+// mirrors it). Two looks: plain, and outlined, where a tinted silhouette
+// slightly larger than the picture is drawn under it.
+#include <string_view>
+#include <utility>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+enum class SpriteLook { Plain, Outlined };
+template <>
+struct EnumNames<SpriteLook> {
+    static constexpr std::pair<SpriteLook, std::string_view> values[] = {{SpriteLook::Plain, "Plain"},
+                                                                         {SpriteLook::Outlined, "Outlined"}};
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    PictureRef picture;
+    float pixelsPerUnit = 100;
+    SpriteLook look = SpriteLook::Plain;
+    Color outlineColor{1, 0.9f, 0.2f, 1};
+    float outlineWidth = 0.05f;  // world units around the picture, before the entity's scale
+    static const FieldTable<SpriteRenderer> fields;
+
+    void setPicture(PictureRef p) { picture = std::move(p); }
+    void setLook(SpriteLook l) { look = l; }
+    void draw(Painter& painter) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/render/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/data/assets.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : texts_)
+        if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        logError(std::string("Cannot start the text renderer: ") + TTF_GetError());
+        return fonts_[key] = nullptr;
+    }
+    TTF_Font* f = TTF_OpenFont(assets_.fullPath(path).c_str(), pixelSize);
+    bool reported = std::any_of(fonts_.begin(), fonts_.end(), [&](const auto& e) { return e.first.first == path; });
+    if (!f && !reported) logError("Cannot load the font " + assets_.displayPath(path) + ": " + TTF_GetError());
+    return fonts_[key] = f;
+}
+
+const TextTexture* TextCache::get(const std::string& text, const FontRef& fontRef, int pixelSize, int wrapWidth,
+                                  TextAlignment alignment) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    std::string_view path = fontRef ? std::string_view(fontRef.path) : std::string_view(kDefaultFont);
+    KeyView key{text, path, pixelSize, wrapWidth, static_cast<int>(alignment)};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = true;
+        return it->second.text.texture ? &it->second.text : nullptr;
+    }
+    Entry& entry = texts_[Key{text, std::string(path), pixelSize, wrapWidth, key.alignment}];
+    TTF_Font* f = font(std::string(path), pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                         : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    if (!surface) return nullptr;
+    entry.text = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (entry.text.texture) SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
+    return entry.text.texture ? &entry.text : nullptr;
+}
+
+void TextCache::endFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
+            it = texts_.erase(it);
+        }
+    }
+}
+
+}  // namespace engine

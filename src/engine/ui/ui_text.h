@@ -1,0 +1,25 @@
+#pragma once
+// A UI text: UTF-8, `fontSize` reference pixels tall, wrapped to the
+// element's width, aligned left, centre or right and centred vertically.
+// Not a raycast target unless asked: labels should not swallow taps.
+#include <string>
+
+#include "engine/render/text_cache.h"
+#include "engine/ui/ui_element.h"
+
+namespace engine {
+
+class UIText : public UIElement {
+public:
+    std::string text;
+    FontRef font;  // none: the default font
+    float fontSize = 32;
+    TextAlignment alignment = TextAlignment::Center;
+    UIText() { raycastTarget = false; }
+    static const FieldTable<UIText> fields;
+
+    void setText(std::string t) { text = std::move(t); }
+    void drawUI(Painter& painter, const UIPlacement& at) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Audio sources on the sound output of tests (SDL's dummy driver: no sound
+// card needed), with the clip of assets/audio/beep.wav (0.25 s).
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/entity.h"
+#include "engine/data/load_context.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace {
+
+AudioClipRef beep() {
+    AudioClipRef clip;
+    clip.path = "audio/beep.wav";
+    return clip;
+}
+
+struct AudioFixture : ::testing::Test {
+    AudioSource& addSource(bool loop) {
+        auto& s = world.createEntity("Sound").addComponent<AudioSource>();
+        s.setClip(beep());
+        s.setLoop(loop);
+        return s;
+    }
+    TestWorld t;
+    World& world = *t.world;
+};
+
+}  // namespace
+
+TEST_F(AudioFixture, AClipPlaysForItsLengthAndALoopUntilStopped) {
+    AudioSource& once = addSource(false);
+    AudioSource& music = addSource(true);
+    once.play();
+    music.play();
+    t.runSeconds(0.2);
+    EXPECT_TRUE(once.isPlaying());
+    t.runSeconds(0.1);
+    EXPECT_FALSE(once.isPlaying()) << "the clip is a quarter of a second long";
+    t.runSeconds(1);
+    EXPECT_TRUE(music.isPlaying());
+    music.stop();
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(AudioFixture, AOneShotPlaysOnTopOfTheClipAndDisablingStopsBoth) {
+    AudioSource& music = addSource(true);
+    music.play();
+    music.playOneShot(beep(), 0.5f);
+    music.playOneShot(beep());
+    EXPECT_TRUE(music.isPlaying()) << "one-shots leave the clip playing";
+    music.setEnabled(false);
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(AudioFixture, VolumeStaysBetweenZeroAndOne) {
+    AudioSource& music = addSource(true);
+    music.play();
+    music.setVolume(0.1f);
+    EXPECT_FLOAT_EQ(music.volume, 0.1f);
+    music.setVolume(3);
+    EXPECT_FLOAT_EQ(music.volume, 1);
+    music.setVolume(-1);
+    EXPECT_FLOAT_EQ(music.volume, 0);
+}
+
+TEST(AudioFiles, AnUnreadableClipIsReportedOnceAndTheGameGoesOn) {
+    TempDir dir;
+    dir.write("audio/noise.wav", "not a sound");
+    TestWorld t(dir.path().string());
+    auto& source = t.world->createEntity("Sound").addComponent<AudioSource>();
+    source.clip.path = "audio/noise.wav";
+    LogCapture log;
+    source.play();
+    source.playOneShot(source.clip);
+    t.run(2);
+    EXPECT_FALSE(source.isPlaying());
+    ASSERT_EQ(log.errorCount(), 1u);
+    EXPECT_EQ(log.lines().back().text.rfind("Cannot load the audio clip", 0), 0u) << log.lines().back().text;
+}
+
+TEST(AudioFiles, AScenePlaysItsSourceOnStartAndAMissingClipIsALoadError) {
+    TempDir dir;
+    dir.write("layers.json", R"({"layers": ["Default"], "meets": {}})");
+    std::filesystem::create_directories(dir.path() / "audio");
+    std::filesystem::copy_file(ST_ASSETS_DIR "/audio/beep.wav", dir.path() / "audio/beep.wav");
+    auto good = dir.write("scenes/Good.json", R"({"entities": [{"name": "Music",
+        "components": {"AudioSource": {"clip": "audio/beep.wav", "loop": true, "volume": 0.5, "playOnStart": true}}}]})");
+    auto bad = dir.write("scenes/Bad.json", R"({"entities": [{"name": "Music",
+        "components": {"AudioSource": {"clip": "audio/missing.ogg"}}}]})");
+    TestWorld t(dir.path().string());
+    t.world->scenes().loadNow(good.string());
+    t.run(1);
+    EXPECT_TRUE(t.world->findByName("Music")->getComponent<AudioSource>()->isPlaying());
+    try {
+        t.world->scenes().loadNow(bad.string());
+        ADD_FAILURE() << "a missing clip loaded";
+    } catch (const LoadError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("Bad.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("/entities/0/components/AudioSource/clip"), std::string::npos) << what;
+        EXPECT_NE(what.find("audio/missing.ogg"), std::string::npos) << what;
+    }
+}

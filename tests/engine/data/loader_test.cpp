@@ -1,0 +1,159 @@
+// Scene and template loading: fields, references, and the exact error for
+// each kind of bad data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/data/assets.h"
+#include "engine/core/entity.h"
+#include "engine/data/scene_manager.h"
+#include "engine/core/world.h"
+#include "support/recorder.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+using testing_support::Typed;
+
+namespace {
+
+struct LoaderFixture : ::testing::Test {
+    LoaderFixture() {
+        std::filesystem::copy_file(ST_TEST_DATA "/engine/layers.json", assetsDir() / "layers.json");
+        dir.write("assets/templates/Thing.json", R"({"name": "Thing", "components": {"Recorder": {"label": "thing"}},
+            "children": [{"name": "Part", "components": {"Typed": {"target": "."}}}]})");
+        t = std::make_unique<TestWorld>(assetsDir().string(), testing_support::registerTestComponents);
+    }
+    std::filesystem::path assetsDir() const {
+        std::filesystem::create_directories(dir.path() / "assets");
+        return dir.path() / "assets";
+    }
+    // Loads a scene written to assets/scenes/S.json; returns the error text, or "" on success.
+    std::string load(const std::string& text) {
+        dir.write("assets/scenes/S.json", text);
+        try {
+            t->world->scenes().loadNow((assetsDir() / "scenes/S.json").string());
+            return "";
+        } catch (const LoadError& e) {
+            return e.what();
+        }
+    }
+    TempDir dir;
+    std::unique_ptr<TestWorld> t;
+};
+
+}  // namespace
+
+TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
+    ASSERT_EQ(load(R"({"entities": [
+        {"name": "Target", "components": {"Recorder": {}}},
+        {"name": "Holder", "position": [1, 2], "components": {"Typed": {
+            "count": 7, "speed": 2.5, "at": [1, 2, 3], "tint": [0, 0.5, 1], "names": ["x", "y"],
+            "target": "Target", "prefab": "templates/Thing.json", "recorder": "Target",
+            "pairs": [{"name": "x"}, {"name": "y", "weight": 3}]}}},
+        {"template": "templates/Thing.json", "name": "Placed", "position": [4, 0]}]})"),
+              "");
+    World& w = *t->world;
+    Typed* typed = w.findByName("Holder")->getComponent<Typed>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->count, 7);
+    EXPECT_FLOAT_EQ(typed->speed, 2.5f);
+    EXPECT_EQ(typed->at, Vec3(1, 2, 3));
+    EXPECT_EQ(typed->tint, (Color{0, 0.5f, 1, 1}));
+    EXPECT_EQ(typed->names, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(typed->target, w.findByName("Target")->ref());
+    ASSERT_EQ(typed->pairs.size(), 2u);
+    EXPECT_EQ(typed->pairs[0].weight, 1) << "a record's unset fields keep their defaults";
+    EXPECT_EQ(typed->pairs[1].weight, 3);
+    EXPECT_EQ(typed->recorder.get(), w.findByName("Target")->getComponent<testing_support::Recorder>());
+    ASSERT_TRUE(typed->prefab);
+    Entity* placed = w.findByName("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->position(), Vec3(4, 0, 0));
+    // "." inside the template names the template's own root, per instance.
+    EXPECT_EQ(placed->childByName("Part")->getComponent<Typed>()->target, placed->ref());
+    Entity& spawned = instantiate(w, *typed->prefab.ptr, {9, 9, 0}, 90);
+    EXPECT_EQ(spawned.childByName("Part")->getComponent<Typed>()->target, spawned.ref());
+    EXPECT_FLOAT_EQ(spawned.rotation(), 90);
+}
+
+// A scene that places a template wires it to its own entities: paths written
+// in the scene resolve from the scene, paths of the template's file from the
+// template's root, also for templates placed inside templates.
+TEST_F(LoaderFixture, EachPathResolvesInTheFileThatWroteIt) {
+    dir.write("assets/templates/Outer.json", R"({"name": "Outer", "children": [
+        {"name": "Mid", "template": "templates/Thing.json", "components": {"Typed": {"target": "Mid"}}}]})");
+    ASSERT_EQ(load(R"({"entities": [
+        {"name": "Part"},
+        {"name": "Panel", "template": "templates/Thing.json",
+         "components": {"Typed": {"target": "Part"}},
+         "children": [{"name": "Added", "components": {"Typed": {"target": "Panel"}}}]},
+        {"name": "Nest", "template": "templates/Outer.json"}]})"),
+              "");
+    World& w = *t->world;
+    Entity* panel = w.findByName("Panel");
+    EXPECT_EQ(panel->getComponent<Typed>()->target, w.findByName("Part")->ref()) << "the scene's own Part";
+    EXPECT_EQ(panel->childByName("Part")->getComponent<Typed>()->target, panel->ref()) << "the template's '.'";
+    EXPECT_EQ(panel->childByName("Added")->getComponent<Typed>()->target, panel->ref());
+    Entity* mid = w.findByName("Nest")->childByName("Mid");
+    EXPECT_EQ(mid->getComponent<Typed>()->target, mid->ref()) << "Outer's path names Outer's Mid";
+    EXPECT_EQ(mid->childByName("Part")->getComponent<Typed>()->target, mid->ref());
+
+    const std::string f = (assetsDir() / "scenes/S.json").string() + ": ";
+    EXPECT_EQ(load(R"({"entities": [{"template": "templates/Thing.json", "components": {"Typed": {"target": "Part"}}}]})"),
+              f + "/entities/0/components/Typed/target: no entity 'Part'")
+        << "the template's child is not the scene's";
+}
+
+TEST_F(LoaderFixture, UnsetFieldsKeepTheClassDefaults) {
+    ASSERT_EQ(load(R"({"entities": [{"name": "H", "components": {"Typed": {"count": 1}}}]})"), "");
+    Typed* typed = t->world->findByName("H")->getComponent<Typed>();
+    EXPECT_EQ(typed->count, 1);
+    EXPECT_FLOAT_EQ(typed->speed, 1.5f);
+}
+
+TEST_F(LoaderFixture, BadDataNamesTheFileThePathAndTheFault) {
+    const std::string f = (assetsDir() / "scenes/S.json").string() + ": ";
+    struct Case {
+        const char* scene;
+        std::string error;
+    } cases[] = {
+        {R"({"entities": [{"components": {"Typed": {"speed": "far"}}}]})",
+         "/entities/0/components/Typed/speed: expected a number, got \"far\""},
+        {R"({"entities": [{}, {"components": {"Nope": {}}}]})", "/entities/1/components/Nope: unknown component type"},
+        {R"({"entities": [{"components": {"Typed": {"colour": 1}}}]})",
+         "/entities/0/components/Typed/colour: unknown field of Typed"},
+        {R"({"entities": [{"components": {"Typed": {"count": 1.5}}}]})",
+         "/entities/0/components/Typed/count: expected an integer, got 1.5"},
+        {R"({"entities": [{"components": {"Typed": {"target": "Ghost"}}}]})",
+         "/entities/0/components/Typed/target: no entity 'Ghost'"},
+        {R"({"entities": [{"name": "X"}, {"components": {"Typed": {"recorder": "X"}}}]})",
+         "/entities/1/components/Typed/recorder: entity 'X' has no Recorder"},
+        {R"({"entities": [{"components": {"Typed": {"prefab": "templates/Missing.json"}}}]})",
+         "/entities/0/components/Typed/prefab: missing file 'templates/Missing.json'"},
+        {R"({"entities": [{"layer": "Lava"}]})", "/entities/0/layer: expected a layer name of layers.json, got \"Lava\""},
+        {R"({"entities": [{"children": [{"position": [1]}]}]})",
+         "/entities/0/children/0/position: expected [x, y] or [x, y, z], got an array"},
+        {R"({"entities": [{"colour": 1}]})", "/entities/0/colour: unknown entity key"},
+        {R"({"entities": {}})", "/entities: expected an array of entities, got an object"},
+        {R"({"entities": [{"components": {"Typed": {"pairs": [{"nmae": "x"}]}}}]})",
+         "/entities/0/components/Typed/pairs/0/nmae: unknown field"},
+        {R"({"entities": [{"components": {"Typed": {"names": ["a", 2]}}}]})",
+         "/entities/0/components/Typed/names/1: expected a string, got 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(load(c.scene), f + c.error) << c.scene;
+}
+
+TEST_F(LoaderFixture, InvalidJsonAndMissingFilesAreErrors) {
+    EXPECT_NE(load("{\"entities\": [").find("S.json: invalid JSON"), std::string::npos);
+    EXPECT_THROW(t->world->scenes().loadNow("NoSuchScene"), LoadError);
+}
+
+TEST_F(LoaderFixture, ABadSceneChangesNothingInTheLoadedScene) {
+    ASSERT_EQ(load(R"({"entities": [{"name": "Stays"}]})"), "");
+    EXPECT_NE(load(R"({"entities": [{"name": "New"}, {"components": {"Nope": {}}}]})"), "");
+    EXPECT_NE(t->world->findByName("Stays"), nullptr);
+    EXPECT_EQ(t->world->findByName("New"), nullptr);
+}
