@@ -1,8 +1,13 @@
 #include "progress/register.h"
 
 #include "engine/data/registry.h"
+#include "progress/card_info_disply.h"
+#include "progress/change_hero.h"
+#include "progress/chosen_hero_card.h"
 #include "progress/deleyed_start.h"
 #include "progress/game_status.h"
+#include "progress/hero_card.h"
+#include "progress/heroes_to_choose.h"
 #include "progress/pause_menu.h"
 #include "progress/reset_game_status.h"
 
@@ -14,6 +19,13 @@ void registerProgressComponents(engine::Registry& registry) {
     registry.component<ResetGameStatus>("ResetGameStatus");
     registry.component<DeleyedStart>("DeleyedStart");
     registry.component<PauseMenu>("PauseMenu");
+
+    // Puts the levels into the store before the cards read prices from it.
+    registry.component<heroesToChoose>("heroesToChoose").startOrder(-50);
+    registry.component<HeroCard>("HeroCard");
+    registry.component<ChosenHeroCard>("ChosenHeroCard");
+    registry.component<ChangeHero>("ChangeHero");
+    registry.component<CardInfoDisply>("CardInfoDisply");
 }
 
 }  // namespace game
