@@ -264,6 +264,23 @@ TEST_F(Collection, TheGoControlShowsOnlyForALevelAndBackLeadsHome) {
     }
 }
 
+TEST_F(Collection, GoStartsLevelNAtBuildIndexNPlus7AndEndsTheMenusMusicForTheLevels) {
+    prepare({{"isToLevel", 1}, {"lastLevelCosen", 4}});
+    screen.open("HomeMenu");  // its manager is kept across loads: the menus' music
+    ASSERT_TRUE(game::SoundManager::Instance);
+    engine::EntityRef menus = game::SoundManager::Instance->entityRef();
+    screen.open("ChooseHeroes");
+    ASSERT_TRUE(game::SoundManager::Instance);
+    EXPECT_EQ(game::SoundManager::Instance->entityRef(), menus) << "the music goes on into the collection";
+    screen.tap("Screen/GoButton");
+    EXPECT_EQ(screen.world.scenes().activeBuildIndex(), 11);
+    EXPECT_EQ(screen.activeScene(), "Level4");
+    ASSERT_TRUE(game::SoundManager::Instance);
+    EXPECT_EQ(&game::SoundManager::Instance->entity(), screen.world.findByName("SoundManager"))
+        << "the level's own manager";
+    EXPECT_FALSE(menus) << "the menus' manager is gone";
+}
+
 TEST_F(Collection, PortraitsAndFamilyIconsFollowTheTableByHero) {
     open({});
     GameStatus& gs = status();
