@@ -34,10 +34,12 @@ const engine::FieldTable<Typed> Typed::fields{
     engine::field("at", &Typed::at),         engine::field("tint", &Typed::tint),
     engine::field("names", &Typed::names),   engine::field("target", &Typed::target),
     engine::field("prefab", &Typed::prefab), engine::field("recorder", &Typed::recorder),
+    engine::field("call", &Typed::call),
 };
 
 void registerTestComponents(engine::Registry& registry) {
     registry.component<Recorder>("Recorder");
+    registry.component<DerivedRecorder>("DerivedRecorder");
     registry.component<Typed>("Typed");
 }
 

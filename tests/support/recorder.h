@@ -33,6 +33,9 @@ private:
     bool spawned_ = false;
 };
 
+// A recorder of a derived type: what reaches a Recorder reaches it too.
+struct DerivedRecorder : Recorder {};
+
 // A plain authored record inside a component's field.
 struct Pair {
     std::string name;
@@ -51,6 +54,7 @@ struct Typed : engine::Component {
     engine::EntityRef target;
     engine::TemplateRef prefab;
     engine::Ref<Recorder> recorder;
+    engine::BoundCall call;
     static const engine::FieldTable<Typed> fields;
 };
 

@@ -236,6 +236,10 @@ void Assets::parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx) 
         LoadContext::Scope at(ctx, typeName);
         const TypeInfo* type = registry_.find(typeName);
         if (!type || !type->createComponent) ctx.fail("unknown component type");
+        if (body.is_null()) {  // a variant of a template leaves one of its components out
+            std::erase_if(node.components, [type](const ComponentSpec& c) { return c.type == type; });
+            continue;
+        }
         if (!body.is_object()) ctx.expected("an object of fields", body);
         Json fields = body;
         std::optional<bool> enabled;

@@ -8,6 +8,9 @@
 //    "template": "templates/Unit.json",        (optional: start from a template)
 //    "components": {"Health": {"_maxHealth": 5, "enabled": true}, ...},
 //    "children": [ ... ]}
+// Over a template, "components" overrides the template's fields; a component
+// given as null ("HeroCard": null) leaves the template's component out, so a
+// variant can put a component of a derived type in its place.
 // Entity paths in fields ("Rotator/FirePoint") start at the scene's root
 // entities, or, inside a template, at the template's root ("." is the root).
 // Everything a file refers to is checked before anything is created: a bad

@@ -49,6 +49,18 @@ void FieldCodec<std::string>::read(std::string& out, const Json& j, LoadContext&
 }
 
 namespace {
+// The component a bound operation of `type` calls: one of exactly that type
+// if the entity has one, else the first of a type derived from it.
+Component* boundTarget(const Entity& e, const TypeInfo& type) {
+    Component* derived = nullptr;
+    for (const auto& c : e.components()) {
+        if (c->isDestroyed() || !type.isInstance(*c)) continue;
+        if (typeid(*c) == type.type) return c.get();
+        if (!derived) derived = c.get();
+    }
+    return derived;
+}
+
 // Reads [a, b], [a, b, c] or [a, b, c, d] into `out` of `count` numbers.
 size_t readNumbers(float* out, size_t minCount, size_t maxCount, const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) ctx.expected(what, j);
@@ -173,9 +185,7 @@ void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx
         LoadContext::Scope at(ctx, "entity");
         if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
         const TypeInfo* type = call.type;
-        ctx.resolver()->component(
-            entityPath, [type](const Component& c) { return c.type() == type || typeid(c) == type->type; }, type->type,
-            ctx);
+        ctx.resolver()->component(entityPath, type->isInstance, type->type, ctx);
         call.entity = ctx.resolver()->entity(entityPath, ctx);
     }
     out = std::move(call);
@@ -188,11 +198,10 @@ bool BoundCall::invoke() const {
         logError("Bound operation " + operation + " has no target");
         return false;
     }
-    for (const auto& c : e->components())
-        if (!c->isDestroyed() && (c->type() == type || typeid(*c) == type->type)) {
-            op->invoke(type->componentObject(c.get()), arg);
-            return true;
-        }
+    if (Component* target = boundTarget(*e, *type)) {
+        op->invoke(type->componentObject(target), arg);
+        return true;
+    }
     logError("Bound operation " + operation + " has no target");
     return false;
 }

@@ -57,7 +57,9 @@ std::string_view opArgKindName(OpArgKind kind);
 
 // A control or an animation event calling an operation of a component:
 //   {"entity": "EndPanel", "component": "EndGame", "operation": "FinishedStars", "arg": 2}
-// "entity" defaults to the entity that holds the field.
+// "entity" defaults to the entity that holds the field. The call goes to the
+// entity's component of that type, or, if it has none, to one of a type
+// derived from it.
 struct BoundCall {
     EntityRef entity;
     const TypeInfo* type = nullptr;

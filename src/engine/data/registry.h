@@ -33,6 +33,8 @@ struct TypeInfo {
     // The most-derived object behind a base pointer, as readField and the
     // operations expect it (safe with several base classes).
     std::function<void*(Component*)> componentObject;
+    // True for a component of this type or of a type derived from it.
+    std::function<bool(const Component&)> isInstance;
     std::function<void*(DataAsset*)> assetObject;
 
     const OpInfo* findOperation(std::string_view opName) const;
@@ -52,6 +54,7 @@ public:
         TypeInfo& info = add<T>(std::move(name));
         info.createComponent = [] { return std::make_unique<T>(); };
         info.componentObject = [](Component* c) -> void* { return static_cast<T*>(c); };
+        info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return info;
     }
     template <typename T>

@@ -107,6 +107,34 @@ TEST_F(LoaderFixture, EachPathResolvesInTheFileThatWroteIt) {
         << "the template's child is not the scene's";
 }
 
+// A variant of a template puts a component of a derived type in place of the
+// template's own; the calls the template binds to the base type reach it.
+TEST_F(LoaderFixture, AVariantLeavesATemplatesComponentOutAndItsBoundCallsReachTheDerivedOne) {
+    dir.write("assets/templates/Caller.json", R"({"name": "Caller", "components": {"Recorder": {"label": "base"}},
+        "children": [{"name": "Part", "components": {"Typed": {
+            "call": {"entity": ".", "component": "Recorder", "operation": "mark"}}}}]})");
+    dir.write("assets/templates/Variant.json", R"({"template": "templates/Caller.json",
+        "components": {"Recorder": null, "DerivedRecorder": {"label": "derived"}}})");
+    ASSERT_EQ(load(R"({"entities": [{"name": "V", "template": "templates/Variant.json"},
+        {"name": "Both", "components": {"DerivedRecorder": {"label": "derived"}, "Recorder": {"label": "exact"},
+            "Typed": {"call": {"entity": "Both", "component": "Recorder", "operation": "mark"}}}}]})"),
+              "");
+    using testing_support::Recorder;
+    Entity* variant = t->world->findByName("V");
+    ASSERT_EQ(variant->getComponents<Recorder>().size(), 1u) << "the template's own recorder is left out";
+    EXPECT_NE(dynamic_cast<testing_support::DerivedRecorder*>(variant->getComponent<Recorder>()), nullptr);
+    struct Case {
+        Entity* holder;
+        const char* marked;
+    } cases[] = {{variant->childByName("Part"), "derived:mark"}, {t->world->findByName("Both"), "exact:mark"}};
+    for (const Case& c : cases) {
+        Recorder::journal().clear();
+        EXPECT_TRUE(c.holder->getComponent<Typed>()->call.invoke()) << c.marked;
+        EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{c.marked}))
+            << "a component of exactly the named type first, else one of a derived type";
+    }
+}
+
 TEST_F(LoaderFixture, UnsetFieldsKeepTheClassDefaults) {
     ASSERT_EQ(load(R"({"entities": [{"name": "H", "components": {"Typed": {"count": 1}}}]})"), "");
     Typed* typed = t->world->findByName("H")->getComponent<Typed>();
