@@ -51,6 +51,7 @@ void PickupPlayer::play(engine::World& world) {
     uint64_t frame = world.clock().frameCount() + 1;
     std::string script = tap(frame, at(*hero)) + tap(frame + kTapToOrder, at(*pickup));
     engine::Presentation::of(world).playScript(engine::InputScript::parse(script, "pickup-player"));
+    script_ += script;
 }
 
 }  // namespace play

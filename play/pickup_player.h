@@ -4,6 +4,7 @@
 // heroes taking turns. The taps go through the world's input queue as an
 // input script, as a person's would.
 #include <cstddef>
+#include <string>
 
 namespace engine {
 class World;
@@ -15,8 +16,12 @@ class PickupPlayer {
 public:
     // Call once before each frame; gives an order when one is due.
     void play(engine::World& world);
+    // Every tap given so far, as lines of an input script: the command line
+    // plays the same battle again with them.
+    const std::string& script() const { return script_; }
 
 private:
+    std::string script_;
     double nextOrder_ = 0;  // real time of the world's clock
     size_t turn_ = 0;
 };

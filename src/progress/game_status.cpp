@@ -1,5 +1,6 @@
 #include "progress/game_status.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -96,7 +97,22 @@ void GameStatus::load() {
         std::visit([&](auto& saved) { *saved.field = store ? readValue(*store, saved.key, saved.whenAbsent) : saved.whenAbsent; },
                    key);
     xpToNextLevel = xpNeededAfter(xpLevel);
+    ownDeckHeroes(world().prefs());
     loaded_ = true;
+}
+
+// The empty store's deck holds hero 3, whose level reads 0 (not bought): it
+// would fight one gain below its base values and show unbought in the
+// collection. A hero that stands in the deck is owned, at level 1 at least.
+// A level of 0 already saved is put right in the store at once too, since
+// the units of a battle read it from there in their start hooks, after this
+// load; an absent key already reads as 1 there.
+void GameStatus::ownDeckHeroes(engine::PrefsStore* store) {
+    for (int id : deckPlayers) {
+        if (id < 0 || id >= static_cast<int>(heroLevels.size()) || heroLevels[id] >= 1) continue;
+        heroLevels[id] = 1;
+        if (store && store->hasKey(HeroData::levelKey(id))) store->setInt(HeroData::levelKey(id), 1);
+    }
 }
 
 void GameStatus::save() {
@@ -107,6 +123,15 @@ void GameStatus::save() {
 }
 
 void GameStatus::FromLevel(bool isGoingToLevel) { isToLevel = isGoingToLevel ? 1 : 0; }
+
+int GameStatus::heroLevelOf(int heroId) const {
+    bool kept = heroId >= 0 && heroId < static_cast<int>(heroLevels.size());
+    return kept ? heroLevels[heroId] : 0;
+}
+
+bool GameStatus::isInDeck(int heroId) const {
+    return std::find(deckPlayers.begin(), deckPlayers.end(), heroId) != deckPlayers.end();
+}
 
 bool GameStatus::LevelUpCheck() {
     if (currentXP < xpToNextLevel) return false;

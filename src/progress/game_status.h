@@ -12,6 +12,10 @@
 #include "engine/core/event.h"
 #include "engine/data/fields.h"
 
+namespace engine {
+class PrefsStore;
+}
+
 namespace game {
 
 class GameStatus : public engine::Component {
@@ -41,6 +45,10 @@ public:
     engine::PictureRef f1, f2, f3;
 
     void FromLevel(bool isGoingToLevel);
+    // The saved level of the player's hero `heroId`, 0 (not bought) for an id
+    // the progress keeps no level for.
+    int heroLevelOf(int heroId) const;
+    bool isInDeck(int heroId) const;
     // At most one level per call: when currentXP reaches xpToNextLevel, the
     // surplus carries over and the next level needs xpLevel x 1000. True when
     // a level was gained.
@@ -58,6 +66,7 @@ public:
 
 private:
     void load();
+    void ownDeckHeroes(engine::PrefsStore* store);
 
     // Until the start hook has loaded, the fields hold constructor values, and
     // writing those would wipe the player's progress.

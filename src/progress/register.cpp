@@ -1,10 +1,24 @@
 #include "progress/register.h"
 
 #include "engine/data/registry.h"
+#include "progress/card_info_disply.h"
+#include "progress/change_hero.h"
+#include "progress/chosen_hero_card.h"
 #include "progress/deleyed_start.h"
 #include "progress/game_status.h"
+#include "progress/go_to_collection.h"
+#include "progress/hero_card.h"
+#include "progress/heroes_to_choose.h"
+#include "progress/level_changer.h"
+#include "progress/level_manager.h"
+#include "progress/level_selection.h"
+#include "progress/main_menu.h"
+#include "progress/opening_scene.h"
+#include "progress/panel_toggle.h"
 #include "progress/pause_menu.h"
+#include "progress/play_pressed.h"
 #include "progress/reset_game_status.h"
+#include "progress/slide_in.h"
 
 namespace game {
 
@@ -14,6 +28,23 @@ void registerProgressComponents(engine::Registry& registry) {
     registry.component<ResetGameStatus>("ResetGameStatus");
     registry.component<DeleyedStart>("DeleyedStart");
     registry.component<PauseMenu>("PauseMenu");
+
+    registry.component<OpeningScene>("OpeningScene");
+    registry.component<MainMenu>("MainMenu");
+    registry.component<LevelSelection>("LevelSelection");
+    registry.component<LevelManager>("LevelManager");
+    registry.component<GoToCollection>("GoToCollection");
+    registry.component<PlayPressed>("PlayPressed");
+    registry.component<LevelChanger>("LevelChanger");
+    registry.component<PanelToggle>("PanelToggle");
+    registry.component<SlideIn>("SlideIn");
+
+    // Puts the levels into the store before the cards read prices from it.
+    registry.component<heroesToChoose>("heroesToChoose").startOrder(-50);
+    registry.component<HeroCard>("HeroCard");
+    registry.component<ChosenHeroCard>("ChosenHeroCard");
+    registry.component<ChangeHero>("ChangeHero");
+    registry.component<CardInfoDisply>("CardInfoDisply");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ void expectFirstStartValues(const game::GameStatus& gs) {
     EXPECT_EQ(gs.deckPlayers, (std::array<int, 3>{1, 2, 3}));
     EXPECT_EQ(gs.starsInLevels, (std::array<int, 11>{}));
     EXPECT_EQ(gs.levelsPlayed, (std::array<int, 11>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(gs.heroLevels, (std::array<int, 6>{1, 1, 1, 0, 0, 0}));
+    // Hero 3 stands in the deck, so it counts as owned.
+    EXPECT_EQ(gs.heroLevels, (std::array<int, 6>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(gs.enemyLevels, (std::array<int, 6>{1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(gs.tutorialPlayed, 0);
 }
@@ -167,7 +169,9 @@ TEST_F(GameStatus, ASceneChangeSavesEveryKeyWithItsTypeAndTheNextSceneLoadsThem)
         {"currentXP", 120.5f},    {"xpToNextLevel", 3000.0f}, {"xpLevel", 5},         {"coins", 750},
         {"lastScene", "Level2"},  {"lastLevelCosen", 2},      {"isToLevel", 1},       {"player1", 4},
         {"player2", 0},           {"player3", 5},             {"Hero_0_Level", 1},    {"Hero_1_Level", 1},
-        {"Hero_2_Level", 1},      {"Hero_3_Level", 2},        {"Hero_4_Level", 0},    {"Hero_5_Level", 0},
+        {"Hero_2_Level", 1},      {"Hero_3_Level", 2},
+        // Saved as 0; the next load puts the deck's heroes 4 and 5 at level 1 in the store at once.
+        {"Hero_4_Level", 1},      {"Hero_5_Level", 1},
         {"Hero_100_Level", 1},    {"Hero_101_Level", 1},      {"Hero_102_Level", 4},  {"tutorialPlayed", 1},
     };
     for (int level = 1; level <= 10; ++level) {
@@ -181,7 +185,7 @@ TEST_F(GameStatus, ASceneChangeSavesEveryKeyWithItsTypeAndTheNextSceneLoadsThem)
     EXPECT_EQ(next.xpToNextLevel, 5000);
     EXPECT_EQ(next.lastScene, "Level2");
     EXPECT_EQ(next.deckPlayers, (std::array<int, 3>{4, 0, 5}));
-    EXPECT_EQ(next.heroLevels, (std::array<int, 6>{1, 1, 1, 2, 0, 0}));
+    EXPECT_EQ(next.heroLevels, (std::array<int, 6>{1, 1, 1, 2, 1, 1}));
     EXPECT_EQ(next.enemyLevels, (std::array<int, 6>{1, 1, 4, 0, 0, 0}));
     EXPECT_EQ(next.starsInLevels[10], 0);
     EXPECT_EQ(next.levelsPlayed[10], 1);
@@ -317,4 +321,29 @@ TEST_F(GameStatus, AResetWithoutAGameStatusLogsAndStillClearsTheTutorialFlags) {
     reset.ResetGameStatusDataOpenScene();
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "ResetGameStatus on Reset: no game status to reset")) << log.joined();
     EXPECT_EQ(t.prefs.getInt("FinishedTutorial", -1), 0);
+}
+
+// The empty store's deck holds hero 3, which the saved levels call not bought.
+TEST_F(GameStatus, AHeroInTheDeckIsOwnedAtLevelOneAtLeastAndAnOlderStoreIsPutRightAtOnce) {
+    const struct {
+        const char* saved;  // Hero_3_Level as the store holds it
+        std::optional<int> stored;
+        int loaded;
+        std::optional<int> storedAfterLoad;  // before any save
+    } cases[] = {{"absent", {}, 1, {}}, {"0", 0, 1, 1}, {"-2", -2, 1, 1}, {"3", 3, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        testing_support::TestWorld w;
+        if (c.stored) w.prefs.setInt("Hero_3_Level", *c.stored);
+        w.prefs.setInt("Hero_4_Level", 0);
+        w.world->scenes().loadNow(kScenes + "NextScene.json");
+        w.run(1);
+        game::GameStatus& gs = *w.world->findComponent<game::GameStatus>();
+        EXPECT_EQ(gs.heroLevels[3], c.loaded);
+        EXPECT_EQ(gs.heroLevels[4], 0) << "a hero outside the deck keeps its level";
+        EXPECT_EQ(w.prefs.hasKey("Hero_3_Level"), c.storedAfterLoad.has_value());
+        if (c.storedAfterLoad) {
+            EXPECT_EQ(w.prefs.getInt("Hero_3_Level"), *c.storedAfterLoad) << "the battle's units read it from the store";
+        }
+    }
 }

@@ -1,0 +1,313 @@
+#include "progress/hero_card.h"
+
+#include <string>
+
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_image.h"
+#include "foundation/hero_data_manage.h"
+#include "progress/card_info_disply.h"
+#include "progress/change_hero.h"
+#include "progress/game_status.h"
+#include "progress/hero_pictures.h"
+#include "progress/heroes_to_choose.h"
+#include "progress/menu_ui.h"
+#include "sound/sound_manager.h"
+
+namespace game {
+
+using menu_ui::placeAtHeight;
+using menu_ui::setShown;
+using menu_ui::setText;
+
+namespace {
+
+constexpr engine::Color kNotOwnedTint{120 / 255.0f, 120 / 255.0f, 120 / 255.0f, 105 / 255.0f};
+constexpr engine::Color kOwnedTint{1, 1, 1, 1};
+
+// The hero data asset counts an upgrade as ready with 1, the card with 0.
+int assetNumber(HeroCard::upgradeStatus stat) { return stat == HeroCard::upgradeStatus::ready ? 1 : 0; }
+
+template <typename T>
+engine::Ref<T> tagged(engine::World& world, const char* tag) {
+    engine::Entity* e = world.findWithTag(tag);
+    return engine::refTo(e ? e->getComponent<T>() : nullptr);
+}
+
+}  // namespace
+
+const engine::FieldTable<HeroCard> HeroCard::fields{
+    engine::field("heroId", &HeroCard::heroId),
+    engine::field("upgradeB", &HeroCard::upgradeB),
+    engine::field("buyB", &HeroCard::buyB),
+    engine::field("useB", &HeroCard::useB),
+    engine::field("infoB", &HeroCard::infoB),
+    engine::field("infoP", &HeroCard::infoP),
+    engine::field("upgradeBar", &HeroCard::upgradeBar),
+    engine::field("levelDisplay", &HeroCard::levelDisplay),
+    engine::field("levelText", &HeroCard::levelText),
+    engine::field("damageText", &HeroCard::damageText),
+    engine::field("healthText", &HeroCard::healthText),
+    engine::field("upgradeButtonText", &HeroCard::upgradeButtonText),
+    engine::field("buyButtonText", &HeroCard::buyButtonText),
+    engine::field("imageOutline", &HeroCard::imageOutline),
+    engine::field("maxLevelMark", &HeroCard::maxLevelMark),
+    engine::field("profileImage", &HeroCard::profileImage),
+    engine::field("familyImage", &HeroCard::familyImage),
+    engine::operation("onClick", &HeroCard::onClick),
+    engine::operation("onUse", &HeroCard::onUse),
+    engine::operation("onUpgrade", &HeroCard::onUpgrade),
+    engine::operation("BuyPressed", &HeroCard::BuyPressed),
+    engine::operation("infoPressed", &HeroCard::infoPressed),
+};
+
+void HeroCard::onStart() {
+    engine::Entity* status = world().findWithTag("GameStatus");
+    gs = status ? status->ref() : engine::EntityRef{};
+    cm = tagged<ChangeHero>(world(), "ChosenHeroPanel");
+    htc = tagged<heroesToChoose>(world(), "HerosToChooseScript");
+    if (ChangeHero* hub = cm.get()) {
+        hub->turnOffInUse.subscribe(this, &HeroCard::turnOffInUse);
+        hub->finishChange.subscribe(this, &HeroCard::completeInUse);
+        hub->inUseOutlineOn.subscribe(this, &HeroCard::turnOfOutline);
+    }
+    updateDisplay();
+}
+
+void HeroCard::onDestroy() {
+    if (ChangeHero* hub = cm.get()) {
+        hub->turnOffInUse.unsubscribe(this, &HeroCard::turnOffInUse);
+        hub->finishChange.unsubscribe(this, &HeroCard::completeInUse);
+        hub->inUseOutlineOn.unsubscribe(this, &HeroCard::turnOfOutline);
+    }
+}
+
+GameStatus* HeroCard::status() const {
+    engine::Entity* holder = gs.get();
+    return holder ? holder->getComponent<GameStatus>() : nullptr;
+}
+
+bool HeroCard::inDeck() const {
+    GameStatus* s = status();
+    return s && s->isInDeck(heroId);
+}
+
+void HeroCard::setCardStat(cardStatus stat) {
+    cardStat = stat;
+    if (heroData) heroData->setCardStatus(static_cast<int>(stat));
+}
+
+void HeroCard::setUpgradeStat(upgradeStatus stat) {
+    upgradeStat = stat;
+    if (heroData) heroData->setUpgradestatus(assetNumber(stat));
+}
+
+void HeroCard::tintPortrait(bool owned) {
+    if (engine::UIImage* portrait = profileImage.get()) portrait->setColor(owned ? kOwnedTint : kNotOwnedTint);
+}
+
+void HeroCard::loadHeroData(int id) {
+    GameStatus* s = status();
+    if (!s) {
+        engine::logError("HeroCard on " + entity().name() + ": no game status");
+        return;
+    }
+    level = s->heroLevelOf(id);
+    familyId = 1;
+    setText(levelText, std::to_string(level));
+    auto* manage = entity().getComponent<HeroDataManage>();
+    heroData = manage ? manage->GetData() : nullptr;
+    if (!heroData) {
+        engine::logError("HeroCard on " + entity().name() + ": no hero data");
+        return;
+    }
+    setText(healthText, menu_ui::number(heroData->getMaxHealth()));
+    setText(damageText, menu_ui::number(heroData->getDamage()));
+    upgradeCost = heroData->getUpgradeCost();
+
+    // From the saved progress, not from the asset's state: that one would
+    // forget a hero bought before a restart and keep one a reset took away.
+    if (s->isInDeck(id))
+        setCardStat(cardStatus::inUse);
+    else if (level > 0)
+        setCardStat(cardStatus::opened);
+    else
+        setCardStat(s->xpLevel >= heroData->getStarsToBuy() ? cardStatus::readyToBuy : cardStatus::locked);
+    decideUpgrade();
+
+    if (engine::UIImage* portrait = profileImage.get()) portrait->setPicture(heroPortrait(*s, id));
+    if (engine::UIImage* family = familyImage.get()) family->setPicture(cardFamilyIcon(*s, id));
+}
+
+// Only an owned hero with a price left upgrades; at its last level the card
+// says so instead. An open menu keeps its places: only the price follows.
+void HeroCard::decideUpgrade() {
+    GameStatus* s = status();
+    bool atMax = heroData && heroData->isMaxLevel();
+    bool ready = s && heroData && level > 0 && !atMax && s->xpLevel >= heroData->getStarsToUpgrade();
+    setUpgradeStat(ready ? upgradeStatus::ready : upgradeStatus::notReady);
+    setShown(maxLevelMark, level > 0 && atMax);
+    if (!ready || !cardShow) {
+        if (ready) upgradeButtonUpdate();
+        return;
+    }
+    upgradeCost = heroData->getUpgradeCost();
+    setText(upgradeButtonText, std::to_string(upgradeCost));
+}
+
+void HeroCard::updateDisplay() {
+    loadHeroData(heroId);
+    setText(levelDisplay, "Level " + std::to_string(level));
+    tintPortrait(cardStat == cardStatus::opened || cardStat == cardStatus::inUse);
+    if (cardStat == cardStatus::readyToBuy) {
+        setShown(buyB, true);
+        setText(buyButtonText, std::to_string(upgradeCost));
+    }
+}
+
+void HeroCard::upgradeButtonUpdate() {
+    placeAtHeight(upgradeB, kFirstPlace);
+    setShown(upgradeB, true);
+    if (heroData) upgradeCost = heroData->getUpgradeCost();
+    setText(upgradeButtonText, std::to_string(upgradeCost));
+    setShown(upgradeBar, false);
+}
+
+void HeroCard::closeMenu() {
+    for (const engine::EntityRef* control : {&useB, &infoB, &infoP, &upgradeB}) setShown(*control, false);
+    // The decoration comes back where no upgrade button takes its place.
+    if (upgradeStat == upgradeStatus::ready)
+        upgradeButtonUpdate();
+    else
+        setShown(upgradeBar, true);
+}
+
+void HeroCard::onClick() {
+    closeMenu();
+    placeAtHeight(infoB, kFirstPlace);
+    placeAtHeight(upgradeB, kFirstPlace);
+    if (ChangeHero* hub = cm.get()) {
+        hub->inChangeProcess = false;
+        hub->inUseOutlineOn.raise(false);
+    }
+    if (cardShow) {
+        closeMenu();
+        cardShow = false;
+        return;
+    }
+    setShown(upgradeBar, false);
+    openMenuByState();
+    cardShow = true;
+}
+
+void HeroCard::openMenuByState() {
+    bool ready = upgradeStat == upgradeStatus::ready;
+    setShown(infoB, true);
+    switch (cardStat) {
+        case cardStatus::locked:
+            break;
+        case cardStatus::readyToBuy:
+            setShown(buyB, true);
+            setText(buyButtonText, std::to_string(upgradeCost));
+            break;
+        case cardStatus::opened:
+            placeAtHeight(infoB, kSecondPlace);
+            setShown(useB, true);
+            if (ready) {
+                placeAtHeight(upgradeB, kThirdPlace);
+                setShown(upgradeB, true);
+                setText(upgradeButtonText, std::to_string(upgradeCost));
+            }
+            break;
+        case cardStatus::inUse:
+            if (ready) {
+                placeAtHeight(upgradeB, kSecondPlace);
+                setShown(upgradeB, true);
+                setText(upgradeButtonText, std::to_string(upgradeCost));
+            }
+            break;
+    }
+}
+
+bool HeroCard::pay() {
+    GameStatus* s = status();
+    if (!s || !heroData || heroId < 0 || heroId >= static_cast<int>(s->heroLevels.size())) return false;
+    if (s->coins < upgradeCost) {
+        engine::logMessage("cant upgrade");
+        return false;
+    }
+    level = ++s->heroLevels[heroId];
+    setText(levelText, std::to_string(level));
+    setText(levelDisplay, "Level " + std::to_string(level));
+    s->coins -= upgradeCost;
+    s->xpLevel += 1;
+    // The prices and thresholds come from the store's level: saved now, the
+    // next price is that of the new level, and a kill cannot lose the purchase.
+    s->save();
+    decideUpgrade();
+    return true;
+}
+
+void HeroCard::BuyPressed() {
+    if (cardStat != cardStatus::readyToBuy || !pay()) return;
+    tintPortrait(true);
+    setShown(buyB, false);
+    setCardStat(cardStatus::opened);
+    onClick();
+    if (heroesToChoose* screen = htc.get()) {
+        screen->updateBars();
+        screen->updateCardsdisplay();
+    }
+}
+
+void HeroCard::onUpgrade() {
+    if (upgradeStat != upgradeStatus::ready || !pay()) return;
+    onClick();
+    heroesToChoose* screen = htc.get();
+    if (screen) screen->updateBars();
+    if (ChangeHero* hub = cm.get(); hub && cardStat == cardStatus::inUse) hub->cardUpgrade.raise(heroId, level);
+    if (screen) screen->updateCardsdisplay();
+    SoundManager::PlaySoundOrLog(Sound::UpgradeHero, "No SoundManager to play the upgrade");
+}
+
+void HeroCard::infoPressed() {
+    setShown(infoP, true);
+    engine::Entity* panel = infoP.get();
+    auto* info = panel ? panel->getComponent<CardInfoDisply>() : nullptr;
+    if (!info || !heroData) return;
+    engine::UIImage* portrait = profileImage.get();
+    info->updateInfoPanel(level, heroData->getDamage(), heroData->getMaxHealth(), heroData->getMovementSpeed(),
+                          heroData->getStarsToUpgrade(), upgradeCost,
+                          portrait ? portrait->picture : engine::PictureRef{});
+    info->showPrice(!heroData->isMaxLevel());
+}
+
+void HeroCard::onUse() {
+    // Only an owned hero outside the deck: a hero never stands in two slots.
+    if (cardStat != cardStatus::opened) return;
+    onClick();
+    if (ChangeHero* hub = cm.get()) {
+        hub->inChangeId = heroId;
+        hub->inChangeLevel = level;
+        hub->inChangeFamily = familyId;
+        hub->inChangeProcess = true;
+        hub->inUseOutlineOn.raise(true);
+    }
+    setShown(imageOutline, true);
+}
+
+void HeroCard::turnOffInUse(int id) {
+    if (id == heroId) setCardStat(cardStatus::opened);
+}
+
+void HeroCard::completeInUse(int id) {
+    if (id == heroId) setCardStat(cardStatus::inUse);
+    setShown(imageOutline, false);
+}
+
+void HeroCard::turnOfOutline(bool turn) {
+    if (!turn) setShown(imageOutline, false);
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+// One hero's card in the collection (tagged "GeneralHeroCard"), beside a
+// HeroDataManage whose asset is the card's hero. A tap opens the card's
+// menu of buttons by its state; from it the player buys the hero, upgrades
+// it, reads its values, or offers it to the deck (use, then a slot).
+//
+// The card's state follows the saved progress at every load: a hero with a
+// saved level above 0 is owned (opened, or inUse while in the deck), one at
+// 0 is locked until the player level reaches its stars to buy. The state is
+// also written into the hero data asset, in its own numbering, for the rest
+// of the run. Every purchase and upgrade saves the game status at once, so
+// the next price follows the new level and a purchase survives a kill.
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/data/fields.h"
+#include "foundation/hero_data.h"
+
+namespace engine {
+class UIImage;
+}
+
+namespace game {
+
+class ChangeHero;
+class GameStatus;
+class heroesToChoose;
+
+class HeroCard : public engine::Component {
+public:
+    enum class cardStatus { locked = 0, opened = 1, inUse = 2, readyToBuy = 3 };
+    enum class upgradeStatus { ready = 0, notReady = 1 };
+
+    // Local heights of the three button places under the card.
+    static constexpr float kFirstPlace = -115;
+    static constexpr float kSecondPlace = -206;
+    static constexpr float kThirdPlace = -298;
+
+    int heroId = 0;
+    std::shared_ptr<HeroData> heroData;  // the card's HeroDataManage asset, taken at each load
+    int level = 0;
+    int familyId = 1;
+    int upgradeCost = 0;  // the price of buying, or of the next upgrade
+    cardStatus cardStat = cardStatus::opened;
+    upgradeStatus upgradeStat = upgradeStatus::notReady;
+    bool cardShow = false;  // the menu is open
+    engine::EntityRef gs;
+    engine::Ref<ChangeHero> cm;
+    engine::Ref<heroesToChoose> htc;
+    engine::EntityRef upgradeB, buyB, useB, infoB;
+    engine::EntityRef infoP;        // carries a CardInfoDisply
+    engine::EntityRef upgradeBar;   // decoration, hidden under an open menu or the upgrade button
+    engine::EntityRef levelDisplay;  // "Level {level}"
+    engine::EntityRef levelText, damageText, healthText;
+    engine::EntityRef upgradeButtonText, buyButtonText;
+    engine::EntityRef imageOutline;  // shown while the card is offered to the deck
+    engine::EntityRef maxLevelMark;  // "MAX": no upgrade left
+    engine::Ref<engine::UIImage> profileImage, familyImage;
+
+    void onStart() override;
+    void onDestroy() override;
+
+    // Bound to the card's controls.
+    void onClick();
+    void onUse();
+    void onUpgrade();
+    void BuyPressed();
+    void infoPressed();
+
+    void updateDisplay();
+    void closeMenu();
+    // Subscribed to the hub.
+    void turnOffInUse(int id);
+    void completeInUse(int id);
+    void turnOfOutline(bool turn);
+
+    static const engine::FieldTable<HeroCard> fields;
+
+private:
+    GameStatus* status() const;
+    void loadHeroData(int id);
+    void upgradeButtonUpdate();
+    void openMenuByState();
+    void decideUpgrade();
+    // Steps shared by a purchase and an upgrade; false when the coins fall short.
+    bool pay();
+    void setCardStat(cardStatus stat);
+    void setUpgradeStat(upgradeStatus stat);
+    void tintPortrait(bool owned);
+    bool inDeck() const;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// One level button of a home menu (tagged "levelButton"). Level 1 is always
+// open; level n opens once level n - 1 has been won and the player level has
+// reached the level's threshold. A locked button shows its padlock and is
+// greyed; a won one turns gold and hides as many of its star marks as stars
+// were earned (they cover the earned stars beneath).
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/entity_ref.h"
+#include "engine/core/math.h"
+#include "engine/data/fields.h"
+
+namespace engine {
+class UIImage;
+}
+
+namespace game {
+
+class GameStatus;
+
+class LevelSelection : public engine::Component {
+public:
+    engine::EntityRef gs;  // found by the tag "GameStatus"
+    bool unlocked = false;
+    bool played = false;
+    engine::Ref<engine::UIImage> lockImage;  // the padlock
+    int starsEarned = 0;
+    int levelId = 1;  // the level number, 1 to 10
+    std::vector<engine::EntityRef> starsOfLevel;  // the button's three star marks
+
+    void onStart() override;
+
+    void PressSelection(int levelidx);
+    void ToturialPressSelection(int levelidx);
+    void UpdateLevelImage();
+    void unPress();
+
+    // The unlock rule on its own, for the level `levelId` (1 to 10).
+    static bool isUnlocked(const GameStatus& status, int levelId);
+
+    static const engine::FieldTable<LevelSelection> fields;
+
+private:
+    void choose(int levelidx, const char* scene);
+
+    engine::Color regularColor_;  // the button's own colour, as authored
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The few things the menu components do to their authored entities: show or
+// hide one, write a text on it, reach its UI image, place it. A
+// reference that is not authored (or no longer there) is skipped: a menu
+// with a piece left out still works.
+#include <string>
+
+#include "engine/core/entity_ref.h"
+
+namespace engine {
+class UIImage;
+}
+
+namespace game::menu_ui {
+
+void setShown(const engine::EntityRef& entity, bool shown);
+// The UI text of the entity (or of its first child that has one).
+void setText(const engine::EntityRef& entity, std::string text);
+// Places the entity at local (0, y, 0) under its parent.
+void placeAtHeight(const engine::EntityRef& entity, float y);
+// Shortest general form: 3 for 3.0, 0.5 for 0.5.
+std::string number(float value);
+
+engine::UIImage* imageOf(const engine::EntityRef& entity);
+
+}  // namespace game::menu_ui

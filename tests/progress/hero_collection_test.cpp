@@ -1,0 +1,352 @@
+// The hero collection (assets/scenes/ChooseHeroes.json) played by taps:
+// buying and upgrading with enough and too few coins, the card menus by
+// state, the deck change through the hub, the portraits by hero, the go and
+// back controls.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "battle/battle_manager.h"
+#include "engine/core/log.h"
+#include "engine/data/scene_manager.h"
+#include "engine/ui/ui_image.h"
+#include "foundation/hero_data_manage.h"
+#include "progress/chosen_hero_card.h"
+#include "progress/game_status.h"
+#include "progress/hero_card.h"
+#include "progress/hero_pictures.h"
+#include "progress/heroes_to_choose.h"
+#include "progress/menu_screen.h"
+#include "sound/sound_manager.h"
+#include "units/health.h"
+
+using game::GameStatus;
+using game::HeroCard;
+using Stat = HeroCard::cardStatus;
+
+namespace {
+
+using Store = std::map<std::string, int>;
+
+struct CollectionScreen {
+    // The store of a player who has taken the tutorials, with the deck 0, 1, 2.
+    void prepare(const Store& extra) {
+        Store store{{"tutorialPlayed", 1}, {"player1", 0}, {"player2", 1}, {"player3", 2}};
+        for (const auto& [key, value] : extra) store[key] = value;
+        for (const auto& [key, value] : store) screen.t.prefs.setInt(key, value);
+    }
+    void open(const Store& extra) {
+        prepare(extra);
+        screen.open("ChooseHeroes");
+    }
+    HeroCard& card(int id) const { return *screen.at(cardPath(id)).getComponent<HeroCard>(); }
+    game::ChosenHeroCard& slot(int n) const {
+        return *screen.at("Screen/DeckPanel/Slot" + std::to_string(n)).getComponent<game::ChosenHeroCard>();
+    }
+    GameStatus& status() const { return *screen.world.findComponent<GameStatus>(); }
+    static std::string cardPath(int id) { return "Screen/Card" + std::to_string(id); }
+    bool shown(int id, const char* control) const { return screen.shown(cardPath(id) + "/" + control); }
+    float heightOf(int id, const char* control) const {
+        return screen.at(cardPath(id) + "/" + control).localPosition().y;
+    }
+    // On the portrait: the card's own menu buttons lie lower down on it.
+    void tapCard(int id) { screen.tap(cardPath(id) + "/Portrait"); }
+    void tapOnCard(int id, const char* control) { screen.tap(cardPath(id) + "/" + control); }
+
+    testing_support::MenuScreen screen;
+};
+
+struct Collection : CollectionScreen, ::testing::Test {};
+
+}  // namespace
+
+TEST_F(Collection, BuyingNeedsTheWholePriceAndLeavesTheCoinsAtZeroOrAbove) {
+    // Hero 0 costs 100 to buy.
+    const struct {
+        int coins;
+        bool bought;
+        int coinsAfter;
+    } cases[] = {{90, false, 90}, {100, true, 0}, {250, true, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        CollectionScreen fixture;
+        fixture.open({{"coins", c.coins}, {"Hero_0_Level", 0}, {"player1", 3}, {"Hero_3_Level", 1}});
+        ASSERT_EQ(fixture.card(0).cardStat, Stat::readyToBuy);
+        ASSERT_TRUE(fixture.shown(0, "BuyButton")) << "a buyable card offers its price without a tap";
+        EXPECT_EQ(fixture.screen.text(cardPath(0) + "/BuyButton/Price"), "100");
+        engine::LogCapture log;
+        fixture.tapOnCard(0, "BuyButton");
+        GameStatus& gs = fixture.status();
+        EXPECT_EQ(log.contains(engine::LogLevel::Message, "cant upgrade"), !c.bought) << log.joined();
+        EXPECT_EQ(gs.coins, c.coinsAfter);
+        EXPECT_EQ(gs.heroLevels[0], c.bought ? 1 : 0);
+        EXPECT_EQ(gs.xpLevel, c.bought ? 4 : 3) << "each purchase raises the player level";
+        EXPECT_EQ(fixture.shown(0, "BuyButton"), !c.bought);
+        EXPECT_EQ(fixture.card(0).cardStat, c.bought ? Stat::opened : Stat::readyToBuy);
+        EXPECT_EQ(fixture.screen.text("Screen/Bar/Coins/Value"), std::to_string(c.coinsAfter));
+        EXPECT_EQ(fixture.screen.text(cardPath(0) + "/LevelDisplay"), c.bought ? "Level 1" : "Level 0");
+        // Saved at once: the next price is that of the new level, and a kill keeps the purchase.
+        EXPECT_EQ(fixture.screen.t.prefs.getInt("Hero_0_Level"), c.bought ? 1 : 0);
+        EXPECT_EQ(fixture.screen.t.prefs.getInt("coins"), c.coinsAfter);
+    }
+}
+
+TEST_F(Collection, EachUpgradeChargesThePriceOfTheLevelItStartsFromAndTheDecksSlotFollows) {
+    // Hero 1, in slot 2: 150 from level 1, 250 from level 2; the second needs player level 5.
+    open({{"coins", 1000}, {"xpLevel", 4}});
+    ASSERT_TRUE(shown(1, "UpgradeButton")) << "an upgradable card offers it without a tap";
+    EXPECT_EQ(screen.text(cardPath(1) + "/UpgradeButton/Price"), "150");
+    tapOnCard(1, "UpgradeButton");
+    EXPECT_EQ(status().coins, 850);
+    EXPECT_EQ(status().heroLevels[1], 2);
+    EXPECT_EQ(status().xpLevel, 5);
+    EXPECT_EQ(slot(2).level, 2) << "the slot shows the new level at once";
+    EXPECT_EQ(screen.text("Screen/DeckPanel/Slot2/LevelDisplay"), "Level 2");
+    EXPECT_EQ(screen.text(cardPath(1) + "/UpgradeButton/Price"), "250");
+
+    tapCard(1);  // the upgrade opened the menu; this closes it
+    tapOnCard(1, "UpgradeButton");
+    EXPECT_EQ(status().coins, 600);
+    EXPECT_EQ(status().heroLevels[1], 3);
+    EXPECT_EQ(screen.text("Screen/DeckPanel/Slot2/LevelDisplay"), "Level 3");
+    EXPECT_EQ(screen.t.prefs.getInt("Hero_1_Level"), 3);
+    EXPECT_EQ(screen.t.prefs.getInt("xpLevel"), 6);
+    for (int n : {1, 3}) EXPECT_EQ(slot(n).level, 1) << "slot " << n;
+}
+
+TEST_F(Collection, AnUpgradeWithTooFewCoinsChangesNothing) {
+    open({{"coins", 149}});
+    engine::LogCapture log;
+    tapOnCard(1, "UpgradeButton");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Message, "cant upgrade")) << log.joined();
+    EXPECT_EQ(status().coins, 149);
+    EXPECT_EQ(status().heroLevels[1], 1);
+    EXPECT_EQ(status().xpLevel, 3);
+    EXPECT_TRUE(shown(1, "UpgradeButton"));
+}
+
+TEST_F(Collection, UpgradingAHeroOutsideTheDeckChangesNoSlot) {
+    open({{"coins", 1000}, {"Hero_3_Level", 1}, {"xpLevel", 4}});  // hero 3 needs player level 4
+    tapOnCard(3, "UpgradeButton");
+    EXPECT_EQ(status().heroLevels[3], 2);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(slot(n).level, 1) << "slot " << n;
+}
+
+// The menu a tap opens, by the card's state; the heights are the three places
+// under the card. Hero 4: bought from player level 5, its first upgrade too.
+TEST_F(Collection, ATapOpensTheMenuOfTheCardsStateAtItsPlaces) {
+    struct Case {
+        const char* state;
+        Store store;
+        Stat stat;
+        int assetCardStatus;
+        int assetUpgradeStatus;  // the asset counts a ready upgrade as 1
+        std::map<std::string, float> menu;  // control: height
+    };
+    const Case cases[] = {
+        {"locked", {{"Hero_4_Level", 0}}, Stat::locked, 0, 0, {{"InfoButton", -115}}},
+        {"readyToBuy", {{"Hero_4_Level", 0}, {"xpLevel", 5}}, Stat::readyToBuy, 3, 0,
+         {{"InfoButton", -115}, {"BuyButton", -206}}},
+        {"opened, ready", {{"Hero_4_Level", 1}, {"xpLevel", 5}}, Stat::opened, 1, 1,
+         {{"InfoButton", -206}, {"UseButton", -115}, {"UpgradeButton", -298}}},
+        {"opened, not ready", {{"Hero_4_Level", 1}, {"xpLevel", 4}}, Stat::opened, 1, 0,
+         {{"InfoButton", -206}, {"UseButton", -115}}},
+        {"inUse, ready", {{"Hero_4_Level", 1}, {"xpLevel", 5}, {"player3", 4}}, Stat::inUse, 2, 1,
+         {{"InfoButton", -115}, {"UpgradeButton", -206}}},
+        {"inUse, not ready", {{"Hero_4_Level", 1}, {"xpLevel", 4}, {"player3", 4}}, Stat::inUse, 2, 0,
+         {{"InfoButton", -115}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        CollectionScreen fixture;
+        fixture.open(c.store);
+        HeroCard& hero = fixture.card(4);
+        EXPECT_EQ(hero.cardStat, c.stat);
+        EXPECT_EQ(hero.heroData->getCardStatus(), c.assetCardStatus);
+        EXPECT_EQ(hero.heroData->getUpgradestatus(), c.assetUpgradeStatus);
+        fixture.tapCard(4);
+        EXPECT_TRUE(hero.cardShow);
+        for (const char* control : {"InfoButton", "UseButton", "BuyButton", "UpgradeButton"}) {
+            auto it = c.menu.find(control);
+            EXPECT_EQ(fixture.shown(4, control), it != c.menu.end()) << control;
+            if (it != c.menu.end()) {
+                EXPECT_EQ(fixture.heightOf(4, control), it->second) << control;
+            }
+        }
+        EXPECT_FALSE(fixture.shown(4, "UpgradeBar")) << "the open menu hides the decoration";
+    }
+}
+
+TEST_F(Collection, ATapClosesAnOpenMenuAndTheNextOpensItAgainAlsoAfterCloseAll) {
+    open({});
+    tapCard(2);
+    EXPECT_TRUE(card(2).cardShow);
+    EXPECT_TRUE(shown(2, "InfoButton"));
+    tapCard(2);
+    EXPECT_FALSE(card(2).cardShow);
+    EXPECT_FALSE(shown(2, "InfoButton"));
+    tapCard(2);
+    EXPECT_TRUE(card(2).cardShow);
+
+    engine::LogCapture log;
+    // Nothing but the background takes a tap on the caption.
+    screen.tapAt(screen.screenPointOf(screen.at("Screen/TeamCaption")));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Message, "Close all"));
+    EXPECT_FALSE(card(2).cardShow);
+    EXPECT_FALSE(shown(2, "InfoButton"));
+    tapCard(2);
+    EXPECT_TRUE(card(2).cardShow) << "one tap opens it after the close-all";
+
+    tapCard(0);
+    EXPECT_FALSE(card(2).cardShow) << "opening one card's menu closes the others";
+    EXPECT_TRUE(card(0).cardShow);
+}
+
+TEST_F(Collection, Hero3IntoSlot2TakesTheDeckPlaceOfHero1AndTheBattleUsesIt) {
+    open({{"Hero_3_Level", 2}, {"isToLevel", 1}, {"lastLevelCosen", 1}});
+    ASSERT_EQ(card(3).cardStat, Stat::opened);
+    tapCard(3);
+    tapOnCard(3, "UseButton");
+    EXPECT_TRUE(shown(3, "Outline")) << "the offered card is outlined";
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(screen.shown("Screen/DeckPanel/Slot" + std::to_string(n) + "/Outline"));
+
+    screen.tap("Screen/DeckPanel/Slot2");
+    EXPECT_EQ(card(1).cardStat, Stat::opened);
+    EXPECT_EQ(card(1).heroData->getCardStatus(), 1);
+    EXPECT_EQ(card(3).cardStat, Stat::inUse);
+    EXPECT_EQ(card(3).heroData->getCardStatus(), 2);
+    EXPECT_EQ(status().deckPlayers, (std::array<int, 3>{0, 3, 2}));
+    EXPECT_EQ(slot(2).heroId, 3);
+    EXPECT_EQ(screen.text("Screen/DeckPanel/Slot2/LevelDisplay"), "Level 2");
+    EXPECT_FALSE(shown(3, "Outline"));
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(screen.shown("Screen/DeckPanel/Slot" + std::to_string(n) + "/Outline"));
+
+    screen.tap("Screen/GoButton");
+    EXPECT_EQ(screen.activeScene(), "Level1");
+    EXPECT_EQ(screen.t.prefs.getInt("player2"), 3);
+    screen.t.run(1);
+    std::multiset<int> fighting;
+    for (engine::EntityRef hero : game::BattleManager::Instance()->getHeroes()) {
+        auto data = hero->getComponent<game::HeroDataManage>()->GetData();
+        fighting.insert(data->getHeroId());
+        if (data->getHeroId() == 3) {
+            EXPECT_EQ(hero->getComponentInChildren<game::Health>()->GetCurrentHealth(), 18 + 2)
+                << "at the saved level 2: base 18, 2 a level";
+        }
+    }
+    EXPECT_EQ(fighting, (std::multiset<int>{0, 2, 3}));
+}
+
+TEST_F(Collection, ASlotTapWithoutAUseControlOrAfterACancelledChangeDoesNothing) {
+    open({{"Hero_3_Level", 1}});
+    screen.tap("Screen/DeckPanel/Slot1");
+    EXPECT_EQ(status().deckPlayers, (std::array<int, 3>{0, 1, 2}));
+
+    tapCard(3);
+    tapOnCard(3, "UseButton");
+    tapCard(5);  // any card cancels the change
+    EXPECT_FALSE(shown(3, "Outline"));
+    EXPECT_FALSE(screen.shown("Screen/DeckPanel/Slot1/Outline"));
+    screen.tap("Screen/DeckPanel/Slot1");
+    EXPECT_EQ(status().deckPlayers, (std::array<int, 3>{0, 1, 2}));
+    EXPECT_EQ(slot(1).heroId, 0);
+}
+
+TEST_F(Collection, TheGoControlShowsOnlyForALevelAndBackLeadsHome) {
+    for (int toLevel : {0, 1}) {
+        CollectionScreen fixture;
+        fixture.open({{"isToLevel", toLevel}});
+        EXPECT_EQ(fixture.screen.shown("Screen/GoButton"), toLevel == 1) << toLevel;
+        fixture.screen.tap("Screen/BackButton");
+        EXPECT_EQ(fixture.screen.activeScene(), "HomeMenu") << toLevel;
+    }
+}
+
+TEST_F(Collection, GoStartsLevelNAtBuildIndexNPlus7AndEndsTheMenusMusicForTheLevels) {
+    prepare({{"isToLevel", 1}, {"lastLevelCosen", 4}});
+    screen.open("HomeMenu");  // its manager is kept across loads: the menus' music
+    ASSERT_TRUE(game::SoundManager::Instance);
+    engine::EntityRef menus = game::SoundManager::Instance->entityRef();
+    screen.open("ChooseHeroes");
+    ASSERT_TRUE(game::SoundManager::Instance);
+    EXPECT_EQ(game::SoundManager::Instance->entityRef(), menus) << "the music goes on into the collection";
+    screen.tap("Screen/GoButton");
+    EXPECT_EQ(screen.world.scenes().activeBuildIndex(), 11);
+    EXPECT_EQ(screen.activeScene(), "Level4");
+    ASSERT_TRUE(game::SoundManager::Instance);
+    EXPECT_EQ(&game::SoundManager::Instance->entity(), screen.world.findByName("SoundManager"))
+        << "the level's own manager";
+    EXPECT_FALSE(menus) << "the menus' manager is gone";
+}
+
+TEST_F(Collection, PortraitsAndFamilyIconsFollowTheTableByHero) {
+    open({});
+    GameStatus& gs = status();
+    const char* portraits[] = {"s1", "s2", "s3", "s4", "s5", "s6"};
+    engine::PictureRef* pictures[] = {&gs.s1, &gs.s2, &gs.s3, &gs.s4, &gs.s5, &gs.s6};
+    for (int i = 0; i < 6; ++i) pictures[i]->path = portraits[i];
+    gs.f1.path = "f1";
+    gs.f2.path = "f2";
+    // hero: portrait, family on its card, family on a slot
+    const struct {
+        int id;
+        const char* portrait;
+        const char* cardFamily;
+        const char* slotFamily;
+    } table[] = {{0, "s1", "f1", "f1"}, {1, "s2", "f2", "f2"}, {2, "s3", "f1", "f1"},
+                 {3, "s4", "f1", "f1"}, {4, "s5", "f2", "f1"}, {5, "s6", "f1", "f2"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.id);
+        card(row.id).updateDisplay();
+        EXPECT_EQ(card(row.id).profileImage->picture.path, row.portrait);
+        EXPECT_EQ(card(row.id).familyImage->picture.path, row.cardFamily);
+        slot(1).LoadChosenHeroCard(row.id);
+        EXPECT_EQ(slot(1).profileImage->picture.path, row.portrait);
+        EXPECT_EQ(slot(1).familyImage->picture.path, row.slotFamily);
+    }
+    EXPECT_EQ(game::slotFamilyIcon(gs, 42).path, "f2") << "any other id";
+    EXPECT_EQ(game::heroPortrait(gs, 42).path, "s6");
+}
+
+TEST_F(Collection, CardsAreTintedByOwnershipAndTheStateFollowsTheSavedLevelsNotTheAsset) {
+    open({{"Hero_3_Level", 1}});
+    const engine::Color grey{120 / 255.0f, 120 / 255.0f, 120 / 255.0f, 105 / 255.0f};
+    EXPECT_EQ(card(3).profileImage->color, engine::Color::white()) << "bought before: owned, whatever the asset says";
+    EXPECT_EQ(card(3).cardStat, Stat::opened);
+    EXPECT_EQ(card(5).profileImage->color, grey);
+    EXPECT_EQ(card(5).cardStat, Stat::locked);
+    EXPECT_EQ(card(0).cardStat, Stat::inUse);
+}
+
+TEST_F(Collection, AHeroAtItsLastLevelShowsMaxAndNeitherUpgradeNorPrice) {
+    open({{"Hero_3_Level", 4}, {"xpLevel", 20}, {"coins", 5000}});  // four prices: levels 0 to 3 have one
+    EXPECT_TRUE(shown(3, "MaxMark"));
+    EXPECT_FALSE(shown(3, "UpgradeButton"));
+    EXPECT_FALSE(shown(0, "MaxMark"));
+    tapCard(3);
+    EXPECT_FALSE(shown(3, "UpgradeButton"));
+    EXPECT_TRUE(shown(3, "UseButton"));
+    tapOnCard(3, "InfoButton");
+    EXPECT_TRUE(shown(3, "InfoPanel"));
+    EXPECT_EQ(screen.text(cardPath(3) + "/InfoPanel/Rows/Level/Value"), "4");
+    EXPECT_FALSE(shown(3, "InfoPanel/Rows/Upgrade")) << "no price to show";
+    screen.tap(cardPath(3) + "/InfoPanel");
+    EXPECT_FALSE(shown(3, "InfoPanel")) << "a tap on the panel closes it";
+}
+
+TEST_F(Collection, TheInfoPanelShowsTheHerosValuesAndTheNextUpgrade) {
+    open({{"xpLevel", 2}});  // hero 0 at level 1: 150 coins from player level 3
+    tapCard(0);
+    tapOnCard(0, "InfoButton");
+    const std::string rows = cardPath(0) + "/InfoPanel/Rows/";
+    // Hero 0 at level 1: its base values.
+    EXPECT_EQ(screen.text(rows + "Level/Value"), "1");
+    EXPECT_EQ(screen.text(rows + "Damage/Value"), "3");
+    EXPECT_EQ(screen.text(rows + "Health/Value"), "20");
+    EXPECT_EQ(screen.text(rows + "Speed/Value"), "2.5");
+    EXPECT_EQ(screen.text(rows + "Upgrade/NeedsLevel/Value"), "3");
+    EXPECT_EQ(screen.text(rows + "Upgrade/Price/Value"), "150");
+    EXPECT_TRUE(shown(0, "InfoPanel/Rows/Upgrade"));
+}
