@@ -12,11 +12,6 @@ void setShown(const engine::EntityRef& entity, bool shown) {
     if (engine::Entity* e = entity.get()) e->setActive(shown);
 }
 
-bool isShown(const engine::EntityRef& entity) {
-    engine::Entity* e = entity.get();
-    return e && e->activeSelf();
-}
-
 void setText(const engine::EntityRef& entity, std::string text) {
     engine::Entity* e = entity.get();
     if (auto* label = e ? e->getComponentInChildren<engine::UIText>() : nullptr) label->setText(std::move(text));

@@ -1,13 +1,11 @@
 #pragma once
 // The few things the menu components do to their authored entities: show or
-// hide one, write a text on it, tint or picture its UI image, place it. A
+// hide one, write a text on it, reach its UI image, place it. A
 // reference that is not authored (or no longer there) is skipped: a menu
 // with a piece left out still works.
 #include <string>
 
 #include "engine/core/entity_ref.h"
-#include "engine/core/math.h"
-#include "engine/data/fields.h"
 
 namespace engine {
 class UIImage;
@@ -16,7 +14,6 @@ class UIImage;
 namespace game::menu_ui {
 
 void setShown(const engine::EntityRef& entity, bool shown);
-bool isShown(const engine::EntityRef& entity);
 // The UI text of the entity (or of its first child that has one).
 void setText(const engine::EntityRef& entity, std::string text);
 // Places the entity at local (0, y, 0) under its parent.

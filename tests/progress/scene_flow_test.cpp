@@ -61,6 +61,15 @@ TEST(OpeningScene, ALaterStartGoesToTheHomeMenuWithTheProgressAsItWas) {
     EXPECT_EQ(screen.text("Menu/Board/PlayerLevel/Value"), "6");
 }
 
+TEST(OpeningScene, TheTitleComesInAndStopsWhereItWasPlaced) {
+    MenuScreen screen;
+    screen.open("OpeningScene");
+    const engine::Vec3 placed{0, 110, 0};
+    EXPECT_GT(screen.at("Titles/Logo").position().y, placed.y + 100) << "it starts above its place";
+    screen.t.runSeconds(1.5);
+    EXPECT_EQ(screen.at("Titles/Logo").position(), placed);
+}
+
 TEST(LevelButtons, OpenOnceThePreviousLevelIsWonAndThePlayerLevelReachesTheThreshold) {
     const struct {
         int level;

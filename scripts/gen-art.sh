@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Regenerates every generated picture into assets/art/ (units/, pickups/,
+# projectiles/, fx/, field/, ui/; the loose files in assets/art/ are
+# hand-made and left alone). Installs Debian's Pillow and DejaVu fonts
+# first if missing: the committed PNGs are byte-identical only with those.
+# Pass --check to compare a fresh run with the committed pictures instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(python3-pil fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's interpreter, where python3-pil lives (not a pyenv or venv one).
+exec /usr/bin/python3 -B tools/art/generate.py "$@"
