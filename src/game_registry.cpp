@@ -9,6 +9,7 @@
 #include "engine/core/builtin_components.h"
 #include "progress/register.h"
 #include "sound/register.h"
+#include "tutorials/register.h"
 #include "units/register.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void registerAll(engine::Registry& registry) {
     registerObjectivesComponents(registry);
     registerAiComponents(registry);
     registerProgressComponents(registry);
+    registerTutorialsComponents(registry);
     registerEffectsComponents(registry);
 }
 

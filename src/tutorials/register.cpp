@@ -1,0 +1,22 @@
+#include "tutorials/register.h"
+
+#include "engine/data/registry.h"
+#include "tutorials/tutorial_attack.h"
+#include "tutorials/tutorial_delay.h"
+#include "tutorials/tutorial_kills.h"
+#include "tutorials/tutorial_manager.h"
+#include "tutorials/tutorial_touch.h"
+#include "tutorials/tutorial_trigger.h"
+
+namespace game {
+
+void registerTutorialsComponents(engine::Registry& registry) {
+    registry.component<TutorialManager>("TutorialManager");
+    registry.component<Tutorial_Delay>("Tutorial_Delay");
+    registry.component<Tutorial_Touch>("Tutorial_Touch");
+    registry.component<Tutorial_Trigger>("Tutorial_Trigger");
+    registry.component<Tutorial_Attack>("Tutorial_Attack");
+    registry.component<Tutorial_Kills>("Tutorial_Kills");
+}
+
+}  // namespace game
