@@ -1,6 +1,10 @@
 #include "tutorials/register.h"
 
 #include "engine/data/registry.h"
+#include "tutorials/killd_all_in_tutorial.h"
+#include "tutorials/level_finisher.h"
+#include "tutorials/tutorial3.h"
+#include "tutorials/tutorial3_part3_activator.h"
 #include "tutorials/tutorial_attack.h"
 #include "tutorials/tutorial_delay.h"
 #include "tutorials/tutorial_kills.h"
@@ -17,6 +21,10 @@ void registerTutorialsComponents(engine::Registry& registry) {
     registry.component<Tutorial_Trigger>("Tutorial_Trigger");
     registry.component<Tutorial_Attack>("Tutorial_Attack");
     registry.component<Tutorial_Kills>("Tutorial_Kills");
+    registry.component<Tutorial3>("Tutorial3");
+    registry.component<Tutorial3_Part3_Activator>("Tutorial3_Part3_Activator");
+    registry.component<LevelFinisher>("LevelFinisher");
+    registry.component<killdAllInTutorial>("killdAllInTutorial");
 }
 
 }  // namespace game
