@@ -9,6 +9,7 @@
 #include "tutorials/tutorial_delay.h"
 #include "tutorials/tutorial_kills.h"
 #include "tutorials/tutorial_manager.h"
+#include "tutorials/tutorial_skip.h"
 #include "tutorials/tutorial_touch.h"
 #include "tutorials/tutorial_trigger.h"
 
@@ -25,6 +26,7 @@ void registerTutorialsComponents(engine::Registry& registry) {
     registry.component<Tutorial3_Part3_Activator>("Tutorial3_Part3_Activator");
     registry.component<LevelFinisher>("LevelFinisher");
     registry.component<killdAllInTutorial>("killdAllInTutorial");
+    registry.component<TutorialSkip>("TutorialSkip");
 }
 
 }  // namespace game

@@ -48,9 +48,11 @@ engine::Vec2 MenuScreen::screenPointOf(const engine::Entity& e) const {
     auto* element = e.getComponent<engine::UIElement>();
     engine::Canvas* canvas = element ? element->canvas() : nullptr;
     if (!canvas) throw std::runtime_error(e.name() + " is no UI element on a canvas");
+    // The pivot sits at the anchor (a fraction of the canvas) plus the offset.
     engine::Vec2 offset = (e.position() - canvas->entity().position()).xy();
-    engine::Vec2 middle{offset.x + (0.5f - element->pivot.x) * element->size.x,
-                        offset.y + (0.5f - element->pivot.y) * element->size.y};
+    engine::Vec2 anchored{(element->anchor.x - 0.5f) * kScreen.x, (element->anchor.y - 0.5f) * kScreen.y};
+    engine::Vec2 middle{anchored.x + offset.x + (0.5f - element->pivot.x) * element->size.x,
+                        anchored.y + offset.y + (0.5f - element->pivot.y) * element->size.y};
     return {kScreen.x / 2 + middle.x, kScreen.y / 2 - middle.y};
 }
 

@@ -1,0 +1,109 @@
+// The three tutorial battles of assets/scenes/, each played by taps as a new
+// player plays it, from its first frame to the scene it leads to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/battle_manager.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "tutorials/tutorial_manager.h"
+#include "tutorials/tutorial_player.h"
+#include "units/hero_unit.h"
+
+using engine::LogLevel;
+using testing_support::TutorialPlayer;
+
+namespace {
+
+constexpr const char* kLevelComplete = "Level complete! Proceed to next level";
+
+std::string selectedHero() {
+    game::HeroUnit* unit = game::BattleManager::Instance()->currentUnit();
+    return unit ? unit->entity().name() : "";
+}
+
+}  // namespace
+
+TEST(TutorialBattles, TheFirstTeachesSelectingAndWalkingThenFadesToTheSecond) {
+    TutorialPlayer player;
+    engine::LogCapture log;
+    player.open("Tutorial1.1");
+    EXPECT_EQ(player.explanation(), "Tap your hero to select it.");
+    EXPECT_TRUE(player.shown("HintHero"));
+    EXPECT_FALSE(player.shown("Goal"));
+
+    player.tapUnit("Hero");
+    EXPECT_FALSE(player.shown("HintHero"));
+    EXPECT_TRUE(player.shown("Goal")) << "the trigger step shows where to go";
+    EXPECT_TRUE(player.shown("HintGoal"));
+    EXPECT_EQ(player.explanation(), "Now tap the ring on the ground:\nyour hero walks there.");
+
+    player.tapWorld(player.at("Goal").position().xy());
+    ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kLevelComplete; }, 5)) << log.joined();
+    EXPECT_TRUE(log.contains(LogLevel::Message, "Trigger with Hero"));
+    EXPECT_FALSE(player.shown("Goal"));
+    EXPECT_TRUE(player.shown("TutorialPanel/WellDone")) << "the last step's bubble stays during the fade";
+    ASSERT_TRUE(player.runUntil([&] { return player.activeScene() == "Tutorial2"; }, 1.5));
+    EXPECT_EQ(log.errorCount(), 0u) << log.joined();
+}
+
+TEST(TutorialBattles, TheSecondTeachesAttackingAndAfterTheThirdKillFadesToTheThird) {
+    TutorialPlayer player;
+    engine::LogCapture log;
+    player.open("Tutorial2");
+    EXPECT_EQ(player.explanation(), "Tap an enemy: your hero goes and attacks it.");
+    for (const char* carrot : {"Carrot2", "Carrot1", "Carrot3"}) {
+        SCOPED_TRACE(carrot);
+        player.tapUnit(carrot);
+        ASSERT_TRUE(player.runUntil([&] { return !player.shown(carrot); }, 15)) << log.joined();
+        if (std::string(carrot) == "Carrot2") {
+            EXPECT_EQ(player.explanation(), "Defeat all three!\nTap the next one when one falls.");
+        }
+    }
+    EXPECT_EQ(log.count(LogLevel::Message, "working"), 3u);
+    EXPECT_EQ(log.count(LogLevel::Message, "YAY"), 1u);
+    EXPECT_EQ(player.explanation(), kLevelComplete);
+    ASSERT_TRUE(player.runUntil([&] { return player.activeScene() == "Tutorial3.1"; }, 1.5));
+    EXPECT_EQ(log.errorCount(), 0u) << log.joined();
+}
+
+TEST(TutorialBattles, TheThirdStopsForTheIconOpensTheGateAndAfterTheGuardsFadesToTheTutorialHomeMenu) {
+    TutorialPlayer player;
+    engine::LogCapture log;
+    player.open("Tutorial3.1");
+    engine::Clock& clock = player.world.clock();
+    player.t.runSeconds(0.3);
+    EXPECT_EQ(clock.timeScale(), 0.0f) << "the battle stops a moment after it began";
+    EXPECT_EQ(player.text("TutorialPanel/UIPart1"), "The battle waits for you.\nTap the icon of the hero in the ring.");
+
+    player.tapControl("BattleManager/UIManager/HeroIcon 2");
+    EXPECT_EQ(clock.timeScale(), 1.0f);
+    EXPECT_EQ(selectedHero(), "Hero2");
+    EXPECT_FALSE(player.shown("Part1"));
+    EXPECT_TRUE(player.shown("Part2"));
+    EXPECT_TRUE(player.shown("TutorialPanel/UIPart2"));
+
+    player.tapWorld({1.2f, -2.2f});
+    ASSERT_TRUE(player.runUntil([&] { return !player.shown("Blocker"); }, 5)) << "a hero at the gate opens part 3";
+    EXPECT_TRUE(player.shown("Part3"));
+    EXPECT_FALSE(player.shown("Part2"));
+    EXPECT_EQ(player.explanation(), "The way is open! Cross the line\nand defeat both guards.");
+
+    player.tapWorld({1.2f, 0.5f});
+    ASSERT_TRUE(player.runUntil([&] { return player.t.prefs.getInt("FinishedTutorial") == 1; }, 5));
+    EXPECT_FALSE(player.shown("Part3/FinishRibbon"));
+    for (const char* guard : {"Part3/Guard2", "Part3/Guard1"}) {
+        SCOPED_TRACE(guard);
+        for (const char* icon : {"HeroIcon 0", "HeroIcon 1", "HeroIcon 2"}) {
+            if (!player.shown(guard)) break;
+            player.tapControl(std::string("BattleManager/UIManager/") + icon);
+            player.tapUnit(guard);
+        }
+        ASSERT_TRUE(player.runUntil([&] { return !player.shown(guard); }, 20)) << log.joined();
+    }
+    EXPECT_EQ(player.explanation(), kLevelComplete);
+    ASSERT_TRUE(player.runUntil([&] { return player.activeScene() == "TutorialHomeMenu"; }, 1.5));
+    EXPECT_EQ(log.errorCount(), 0u) << log.joined();
+}
