@@ -261,13 +261,28 @@ void Assets::parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx) 
     }
 }
 
-EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoot) {
+namespace {
+void checkEntityObject(const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.expected("an entity object", j);
     for (const auto& [key, value] : j.items())
         if (!kEntityKeys.contains(key)) {
             LoadContext::Scope at(ctx, key);
             ctx.fail("unknown entity key");
         }
+}
+
+// The child of `node` that its template gave it under the name `j` writes,
+// when `j` writes no template of its own: `j` then changes that child.
+EntitySpec* inheritedChild(EntitySpec& node, size_t inherited, const Json& j) {
+    if (!j.is_object() || j.contains("template") || !j.contains("name") || !j["name"].is_string()) return nullptr;
+    for (size_t i = 0; i < inherited; ++i)
+        if (node.children[i].name == j["name"].get<std::string>()) return &node.children[i];
+    return nullptr;
+}
+}  // namespace
+
+EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoot) {
+    checkEntityObject(j, ctx);
     EntitySpec node;
     if (j.contains("template")) {
         LoadContext::Scope at(ctx, "template");
@@ -278,6 +293,11 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoo
         node = loadTemplate(path.get<std::string>())->root;
         node.scopeRoot = true;
     }
+    applyEntity(node, j, ctx, documentRoot);
+    return node;
+}
+
+void Assets::applyEntity(EntitySpec& node, const Json& j, LoadContext& ctx, bool documentRoot) {
     // What this document writes here and below lies one instance further out.
     Restore depth(instanceDepth_);
     if (node.scopeRoot && !documentRoot) ++instanceDepth_;
@@ -308,12 +328,17 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoo
         LoadContext::Scope at(ctx, "children");
         const Json& children = j["children"];
         if (!children.is_array()) ctx.expected("an array of entities", children);
+        const size_t inherited = node.children.size();
         for (size_t i = 0; i < children.size(); ++i) {
             LoadContext::Scope item(ctx, i);
-            node.children.push_back(parseEntity(children[i], ctx));
+            if (EntitySpec* child = inheritedChild(node, inherited, children[i])) {
+                checkEntityObject(children[i], ctx);
+                applyEntity(*child, children[i], ctx, false);
+            } else {
+                node.children.push_back(parseEntity(children[i], ctx));
+            }
         }
     }
-    return node;
 }
 
 void Assets::validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string&) {

@@ -10,7 +10,10 @@
 //    "children": [ ... ]}
 // Over a template, "components" overrides the template's fields; a component
 // given as null ("HeroCard": null) leaves the template's component out, so a
-// variant can put a component of a derived type in its place.
+// variant can put a component of a derived type in its place. A child named
+// as one of the template's children (and giving no template of its own)
+// changes that child instead of adding one: {"name": "Portrait", "components":
+// {"UIImage": {"picture": "art/s1.png"}}}.
 // Entity paths in fields ("Rotator/FirePoint") start at the scene's root
 // entities, or, inside a template, at the template's root ("." is the root).
 // Everything a file refers to is checked before anything is created: a bad
@@ -98,6 +101,8 @@ public:
 private:
     // `documentRoot`: the root of a template file, whose own scope it is.
     EntitySpec parseEntity(const Json& j, LoadContext& ctx, bool documentRoot = false);
+    // Writes what `j` says over `node` (a template's copy, or a fresh one).
+    void applyEntity(EntitySpec& node, const Json& j, LoadContext& ctx, bool documentRoot);
     void parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx);
     void validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string& file);
 

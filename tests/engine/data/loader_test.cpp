@@ -135,6 +135,25 @@ TEST_F(LoaderFixture, AVariantLeavesATemplatesComponentOutAndItsBoundCallsReachT
     }
 }
 
+// A scene (or a variant) changes a template's child by naming it: its fields
+// and position, with paths from the file that writes them; a new name adds one.
+TEST_F(LoaderFixture, AChildNamedAsOneOfTheTemplatesChangesItAndANewNameAddsOne) {
+    ASSERT_EQ(load(R"({"entities": [{"name": "Target"},
+        {"name": "Placed", "template": "templates/Thing.json", "children": [
+          {"name": "Part", "position": [0, 2], "components": {"Typed": {"count": 9, "recorder": "Placed"}}},
+          {"name": "Extra", "components": {"Typed": {"target": "Target"}}}]}]})"),
+              "");
+    Entity* placed = t->world->findByName("Placed");
+    ASSERT_EQ(placed->children().size(), 2u) << "Part changed, Extra added";
+    Entity* part = placed->childByName("Part");
+    Typed* typed = part->getComponent<Typed>();
+    EXPECT_EQ(typed->count, 9);
+    EXPECT_EQ(typed->target, placed->ref()) << "the template's own fields stay, resolved in the template";
+    EXPECT_EQ(typed->recorder.get(), placed->getComponent<testing_support::Recorder>()) << "the scene's, from the scene";
+    EXPECT_EQ(part->localPosition(), Vec3(0, 2, 0));
+    EXPECT_EQ(placed->childByName("Extra")->getComponent<Typed>()->target, t->world->findByName("Target")->ref());
+}
+
 TEST_F(LoaderFixture, UnsetFieldsKeepTheClassDefaults) {
     ASSERT_EQ(load(R"({"entities": [{"name": "H", "components": {"Typed": {"count": 1}}}]})"), "");
     Typed* typed = t->world->findByName("H")->getComponent<Typed>();
