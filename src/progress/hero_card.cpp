@@ -268,6 +268,10 @@ void HeroCard::onUpgrade() {
     if (screen) screen->updateBars();
     if (ChangeHero* hub = cm.get(); hub && cardStat == cardStatus::inUse) hub->cardUpgrade.raise(heroId, level);
     if (screen) screen->updateCardsdisplay();
+    playUpgradeSound();
+}
+
+void HeroCard::playUpgradeSound() {
     SoundManager::PlaySoundOrLog(Sound::UpgradeHero, "No SoundManager to play the upgrade");
 }
 

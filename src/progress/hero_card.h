@@ -66,7 +66,7 @@ public:
     void onUse();
     void onUpgrade();
     void BuyPressed();
-    void infoPressed();
+    virtual void infoPressed();
 
     void updateDisplay();
     void closeMenu();
@@ -77,16 +77,21 @@ public:
 
     static const engine::FieldTable<HeroCard> fields;
 
-private:
-    GameStatus* status() const;
-    void loadHeroData(int id);
-    void upgradeButtonUpdate();
-    void openMenuByState();
-    void decideUpgrade();
+protected:
+    // What a card variant without hero data (the tutorial's) does its own way.
+    virtual void loadHeroData(int id);
     // Steps shared by a purchase and an upgrade; false when the coins fall short.
-    bool pay();
+    virtual bool pay();
+    virtual void playUpgradeSound();
+
+    GameStatus* status() const;
+    void upgradeButtonUpdate();
     void setCardStat(cardStatus stat);
     void setUpgradeStat(upgradeStatus stat);
+
+private:
+    void openMenuByState();
+    void decideUpgrade();
     void tintPortrait(bool owned);
     bool inDeck() const;
 };
