@@ -1,6 +1,7 @@
 #include "tutorials/register.h"
 
 #include "engine/data/registry.h"
+#include "tutorials/hero_card_tutorial.h"
 #include "tutorials/killd_all_in_tutorial.h"
 #include "tutorials/level_finisher.h"
 #include "tutorials/tutorial3.h"
@@ -8,6 +9,7 @@
 #include "tutorials/tutorial_attack.h"
 #include "tutorials/tutorial_delay.h"
 #include "tutorials/tutorial_kills.h"
+#include "tutorials/tutorial_main_menu.h"
 #include "tutorials/tutorial_manager.h"
 #include "tutorials/tutorial_skip.h"
 #include "tutorials/tutorial_touch.h"
@@ -27,6 +29,8 @@ void registerTutorialsComponents(engine::Registry& registry) {
     registry.component<LevelFinisher>("LevelFinisher");
     registry.component<killdAllInTutorial>("killdAllInTutorial");
     registry.component<TutorialSkip>("TutorialSkip");
+    registry.component<Tutorial_MainMenu>("Tutorial_MainMenu");
+    registry.component<HeroCardTutorial>("HeroCardTutorial");
 }
 
 }  // namespace game

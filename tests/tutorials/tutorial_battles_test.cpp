@@ -56,8 +56,7 @@ TEST(TutorialBattles, TheSecondTeachesAttackingAndAfterTheThirdKillFadesToTheThi
     EXPECT_EQ(player.explanation(), "Tap an enemy: your hero goes and attacks it.");
     for (const char* carrot : {"Carrot2", "Carrot1", "Carrot3"}) {
         SCOPED_TRACE(carrot);
-        player.tapUnit(carrot);
-        ASSERT_TRUE(player.runUntil([&] { return !player.shown(carrot); }, 15)) << log.joined();
+        ASSERT_TRUE(player.defeat(carrot, 15)) << log.joined();
         if (std::string(carrot) == "Carrot2") {
             EXPECT_EQ(player.explanation(), "Defeat all three!\nTap the next one when one falls.");
         }
@@ -94,15 +93,7 @@ TEST(TutorialBattles, TheThirdStopsForTheIconOpensTheGateAndAfterTheGuardsFadesT
     player.tapWorld({1.2f, 0.5f});
     ASSERT_TRUE(player.runUntil([&] { return player.t.prefs.getInt("FinishedTutorial") == 1; }, 5));
     EXPECT_FALSE(player.shown("Part3/FinishRibbon"));
-    for (const char* guard : {"Part3/Guard2", "Part3/Guard1"}) {
-        SCOPED_TRACE(guard);
-        for (const char* icon : {"HeroIcon 0", "HeroIcon 1", "HeroIcon 2"}) {
-            if (!player.shown(guard)) break;
-            player.tapControl(std::string("BattleManager/UIManager/") + icon);
-            player.tapUnit(guard);
-        }
-        ASSERT_TRUE(player.runUntil([&] { return !player.shown(guard); }, 20)) << log.joined();
-    }
+    ASSERT_TRUE(player.defeatTheGuards()) << log.joined();
     EXPECT_EQ(player.explanation(), kLevelComplete);
     ASSERT_TRUE(player.runUntil([&] { return player.activeScene() == "TutorialHomeMenu"; }, 1.5));
     EXPECT_EQ(log.errorCount(), 0u) << log.joined();

@@ -37,4 +37,21 @@ std::string TutorialPlayer::explanation() const {
     return shown ? shown->text : "";
 }
 
+bool TutorialPlayer::defeat(const std::string& enemy, double seconds) {
+    tapUnit(enemy);
+    return runUntil([&] { return !shown(enemy); }, seconds);
+}
+
+bool TutorialPlayer::defeatTheGuards() {
+    for (const char* guard : {"Part3/Guard2", "Part3/Guard1"}) {
+        for (const char* icon : {"HeroIcon 0", "HeroIcon 1", "HeroIcon 2"}) {
+            if (!shown(guard)) break;
+            tapControl(std::string("BattleManager/UIManager/") + icon);
+            tapUnit(guard);
+        }
+        if (!runUntil([&] { return !shown(guard); }, 20)) return false;
+    }
+    return true;
+}
+
 }  // namespace testing_support

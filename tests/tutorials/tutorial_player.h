@@ -22,6 +22,11 @@ public:
     bool runUntil(const std::function<bool()>& done, double seconds);
     // The text the scene's tutorial panel shows.
     std::string explanation() const;
+    // Orders the selected hero onto the enemy and waits for it to fall.
+    bool defeat(const std::string& enemy, double seconds);
+    // Sends every hero of the HUD, one icon after the other, onto each guard
+    // of the third tutorial until both are down.
+    bool defeatTheGuards();
 };
 
 }  // namespace testing_support

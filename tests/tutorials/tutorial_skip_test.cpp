@@ -9,17 +9,23 @@
 using testing_support::TutorialPlayer;
 
 TEST(TutorialSkip, SkipFromEveryTutorialSceneLandsInTheHomeMenuWithTheFlagsSetAndNoCoinsLost) {
-    for (const char* scene : {"Tutorial1.1", "Tutorial2", "Tutorial3.1"}) {
-        SCOPED_TRACE(scene);
+    struct Case {
+        const char* scene;
+        const char* skip;
+    } cases[] = {{"Tutorial1.1", "TutorialPanel/SkipButton"},      {"Tutorial2", "TutorialPanel/SkipButton"},
+                 {"Tutorial3.1", "TutorialPanel/SkipButton"},      {"TutorialHomeMenu", "TutorialPanel/SkipButton"},
+                 {"TutorialChooseHeroes", "MenuTutorial/SkipButton"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
         TutorialPlayer player;
         engine::LogCapture log;
         // As the opening scene leaves a first-time player.
         player.t.prefs.setInt("coins", 200);
         player.t.prefs.setInt("tutorialPlayed", 1);
         player.t.prefs.setInt("xpLevel", 3);
-        player.open(scene);
+        player.open(c.scene);
         player.t.runSeconds(0.5);
-        player.tap("TutorialPanel/SkipButton");
+        player.tap(c.skip);
         ASSERT_EQ(player.activeScene(), "HomeMenu");
         EXPECT_EQ(player.world.clock().timeScale(), 1.0f) << "the third tutorial's stop does not outlive it";
         EXPECT_EQ(player.t.prefs.getInt("FinishedTutorial"), 1);

@@ -1,0 +1,34 @@
+#pragma once
+// The card of the tutorial collection: a HeroCard with fixed values instead
+// of hero data, operation by operation the same otherwise. Hero 0 is in the
+// deck and ready to upgrade for 200, hero 1 in the deck, any other owned;
+// all at level 1. A purchase or upgrade here is a practice run: the coins are
+// checked and the card shows the next level, but the player's progress stays
+// as it was. The information panel shows the card's fixed values ("-" where
+// it has none). No sound plays for an upgrade.
+#include "progress/hero_card.h"
+
+namespace game {
+
+class HeroCardTutorial : public HeroCard {
+public:
+    struct FixedValues {
+        int level;
+        float health;
+        float damage;
+        int familyId;
+        int upgradeCost;
+        cardStatus card;
+        upgradeStatus upgrade;
+    };
+    static const FixedValues& valuesFor(int heroId);
+
+    void infoPressed() override;
+
+protected:
+    void loadHeroData(int id) override;
+    bool pay() override;
+    void playUpgradeSound() override {}
+};
+
+}  // namespace game

@@ -1,0 +1,133 @@
+// The tutorial menus of assets/scenes/: the tutorial home menu's level
+// buttons, the tutorial cards with their fixed values, and the menu
+// tutorial's three arrows that end in the real collection.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "progress/game_status.h"
+#include "progress/menu_screen.h"
+#include "tutorials/hero_card_tutorial.h"
+
+using engine::LogLevel;
+using game::HeroCard;
+using testing_support::MenuScreen;
+
+namespace {
+
+// The store as the first three tutorial scenes leave a new player.
+void afterTheBattleTutorials(engine::PrefsStore& store) {
+    store.setInt("coins", 200);
+    store.setInt("xpLevel", 3);
+    store.setInt("tutorialPlayed", 1);
+    store.setInt("FinishedTutorial", 1);
+    for (int slot = 0; slot < 3; ++slot) store.setInt("player" + std::to_string(slot + 1), slot);
+}
+
+HeroCard& cardOf(MenuScreen& screen, int id) {
+    return *screen.at("Screen/Card" + std::to_string(id)).getComponent<HeroCard>();
+}
+
+}  // namespace
+
+TEST(MenuTutorial, TutorialCardsShowTheirFixedValuesAndCard0ItsUpgradeFor200) {
+    MenuScreen screen;
+    afterTheBattleTutorials(screen.t.prefs);
+    screen.open("TutorialChooseHeroes");
+    struct Case {
+        int id;
+        const char *health, *damage;
+        HeroCard::cardStatus card;
+        HeroCard::upgradeStatus upgrade;
+        int cost;
+    } cases[] = {{0, "5", "4", HeroCard::cardStatus::inUse, HeroCard::upgradeStatus::ready, 200},
+                 {1, "3", "6", HeroCard::cardStatus::inUse, HeroCard::upgradeStatus::notReady, 300},
+                 {2, "6", "2", HeroCard::cardStatus::opened, HeroCard::upgradeStatus::notReady, 400},
+                 {5, "6", "2", HeroCard::cardStatus::opened, HeroCard::upgradeStatus::notReady, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string card = "Screen/Card" + std::to_string(c.id);
+        EXPECT_EQ(screen.text(card + "/LevelDisplay"), "Level 1");
+        EXPECT_EQ(screen.text(card + "/Stats/Health"), c.health);
+        EXPECT_EQ(screen.text(card + "/Stats/Damage"), c.damage);
+        EXPECT_EQ(cardOf(screen, c.id).cardStat, c.card);
+        EXPECT_EQ(cardOf(screen, c.id).upgradeStat, c.upgrade);
+        EXPECT_EQ(cardOf(screen, c.id).upgradeCost, c.cost);
+        EXPECT_EQ(screen.shown(card + "/UpgradeButton"), c.upgrade == HeroCard::upgradeStatus::ready);
+        EXPECT_EQ(cardOf(screen, c.id).heroData, nullptr) << "no hero data";
+    }
+    EXPECT_EQ(screen.text("Screen/Card0/UpgradeButton/Price"), "200");
+
+    screen.tap("Screen/Card0/Portrait");
+    screen.tap("Screen/Card0/InfoButton");
+    ASSERT_TRUE(screen.shown("Screen/Card0/InfoPanel"));
+    const std::string rows = "Screen/Card0/InfoPanel/Rows/";
+    EXPECT_EQ(screen.text(rows + "Level/Value"), "1");
+    EXPECT_EQ(screen.text(rows + "Damage/Value"), "4");
+    EXPECT_EQ(screen.text(rows + "Health/Value"), "5");
+    EXPECT_EQ(screen.text(rows + "Speed/Value"), "-") << "a value the card has not";
+    EXPECT_EQ(screen.text(rows + "Upgrade/Price/Value"), "200");
+}
+
+// From the tutorial home menu by taps: level 1, the card, Info, close, Upgrade;
+// then the real collection with its go control, the progress as it was.
+TEST(MenuTutorial, TheArrowsLeadThroughCard0ToTheCollectionAndThePracticeUpgradeKeepsTheProgress) {
+    MenuScreen screen;
+    engine::LogCapture log;
+    afterTheBattleTutorials(screen.t.prefs);
+    screen.open("TutorialHomeMenu");
+    EXPECT_TRUE(screen.shown("TutorialPanel/HintLevel1"));
+    screen.tap("Menu/Level1");
+    ASSERT_EQ(screen.activeScene(), "TutorialChooseHeroes");
+    EXPECT_TRUE(screen.shown("MenuTutorial/Arrow1"));
+    EXPECT_FALSE(screen.shown("Screen/GoButton"));
+    EXPECT_FALSE(screen.shown("Screen/BackButton"));
+
+    screen.tap("Screen/Card0/Portrait");
+    EXPECT_FALSE(screen.shown("MenuTutorial/Arrow1"));
+    EXPECT_TRUE(screen.shown("MenuTutorial/Arrow2"));
+    screen.tap("Screen/Card0/Portrait");  // closes the menu again; part 2 runs once
+    EXPECT_TRUE(screen.shown("MenuTutorial/Arrow2"));
+    screen.tap("Screen/Card0/Portrait");
+    screen.tap("Screen/Card0/InfoButton");
+    EXPECT_FALSE(screen.shown("MenuTutorial/Arrow2"));
+    EXPECT_TRUE(screen.shown("MenuTutorial/Arrow3"));
+    screen.tap("Screen/Card0/InfoPanel");
+    EXPECT_FALSE(screen.shown("Screen/Card0/InfoPanel"));
+    EXPECT_FALSE(screen.shown("MenuTutorial/Arrow2")) << "part 2 does not come back";
+    ASSERT_TRUE(screen.shown("Screen/Card0/UpgradeButton"));
+    screen.tap("Screen/Card0/UpgradeButton");
+
+    ASSERT_EQ(screen.activeScene(), "ChooseHeroes");
+    EXPECT_EQ(screen.t.prefs.getInt("FinishedMenuTutorial"), 1);
+    EXPECT_TRUE(screen.shown("Screen/GoButton")) << "entered to play level 1";
+    EXPECT_EQ(screen.t.prefs.getInt("lastLevelCosen"), 1);
+    EXPECT_EQ(screen.t.prefs.getInt("coins"), 200) << "a practice upgrade costs nothing";
+    EXPECT_EQ(screen.t.prefs.getInt("xpLevel"), 3);
+    EXPECT_EQ(screen.t.prefs.getInt("Hero_0_Level"), 1);
+    EXPECT_EQ(log.count(LogLevel::Message, "cant upgrade"), 0u);
+    EXPECT_EQ(log.errorCount(), 0u) << log.joined();
+}
+
+TEST(MenuTutorial, APracticeUpgradeWithoutTheCoinsSaysSoAndChangesNothing) {
+    MenuScreen screen;
+    engine::LogCapture log;
+    afterTheBattleTutorials(screen.t.prefs);
+    screen.t.prefs.setInt("coins", 199);
+    screen.open("TutorialChooseHeroes");
+    screen.world.findByName("Screen")->childByName("Card0")->getComponent<HeroCard>()->onUpgrade();
+    EXPECT_TRUE(log.contains(LogLevel::Message, "cant upgrade"));
+    EXPECT_EQ(screen.text("Screen/Card0/LevelDisplay"), "Level 1");
+    EXPECT_EQ(screen.at("GameStatus").getComponent<game::GameStatus>()->coins, 199);
+}
+
+TEST(MenuTutorial, OnceDoneTheMenuTutorialSendsThePlayerStraightToTheCollection) {
+    MenuScreen screen;
+    afterTheBattleTutorials(screen.t.prefs);
+    screen.t.prefs.setInt("FinishedMenuTutorial", 1);
+    screen.open("TutorialChooseHeroes");
+    screen.t.run(1);
+    EXPECT_EQ(screen.activeScene(), "ChooseHeroes");
+}
