@@ -12,6 +12,14 @@ namespace game {
 
 class HeroCardTutorial : public HeroCard {
 public:
+    void infoPressed() override;
+
+protected:
+    void loadHeroData(int id) override;
+    bool pay() override;
+    void playUpgradeSound() override {}
+
+private:
     struct FixedValues {
         int level;
         float health;
@@ -22,13 +30,6 @@ public:
         upgradeStatus upgrade;
     };
     static const FixedValues& valuesFor(int heroId);
-
-    void infoPressed() override;
-
-protected:
-    void loadHeroData(int id) override;
-    bool pay() override;
-    void playUpgradeSound() override {}
 };
 
 }  // namespace game

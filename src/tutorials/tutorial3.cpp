@@ -24,13 +24,18 @@ const engine::FieldTable<Tutorial3> Tutorial3::fields{
 // The rest of the start runs in any case: the scene change waits for the end of the frame.
 void Tutorial3::onStart() {
     sendOnIfFinished();
-    if (HeroIcon* heroIcon = icon()) heroIcon->ActiveOnClick.subscribe(this, &Tutorial3::loadPart2);
+    engine::Entity* holder = world().findByName("HeroIcon 2");
+    icon_ = engine::refTo(holder ? holder->getComponent<HeroIcon>() : nullptr);
+    if (HeroIcon* icon = icon_.get()) icon->ActiveOnClick.subscribe(this, &Tutorial3::loadPart2);
     else engine::logError("Tutorial3: no HeroIcon on an entity named \"HeroIcon 2\"; the battle cannot go on");
     startRoutine(stopTheBattle(), "stopTheBattle");
 }
 
-void Tutorial3::onDestroy() {
-    if (HeroIcon* heroIcon = icon()) heroIcon->ActiveOnClick.unsubscribe(this, &Tutorial3::loadPart2);
+void Tutorial3::onDestroy() { forgetTheIcon(); }
+
+void Tutorial3::forgetTheIcon() {
+    if (HeroIcon* icon = icon_.get()) icon->ActiveOnClick.unsubscribe(this, &Tutorial3::loadPart2);
+    icon_ = {};
 }
 
 void Tutorial3::sendOnIfFinished() {
@@ -39,18 +44,13 @@ void Tutorial3::sendOnIfFinished() {
     world().scenes().load(store->getInt("FinishedMenuTutorial", 0) == 1 ? "HomeMenu" : "TutorialHomeMenu");
 }
 
-HeroIcon* Tutorial3::icon() const {
-    engine::Entity* e = world().findByName("HeroIcon 2");
-    return e ? e->getComponent<HeroIcon>() : nullptr;
-}
-
 engine::Routine Tutorial3::stopTheBattle() {
     co_await engine::WaitSeconds{kPauseAfter};
     world().clock().setTimeScale(0);
 }
 
 void Tutorial3::loadPart2(engine::EntityRef /*unit*/) {
-    if (HeroIcon* heroIcon = icon()) heroIcon->ActiveOnClick.unsubscribe(this, &Tutorial3::loadPart2);
+    forgetTheIcon();
     // A tap within the first moments must not be followed by the stop.
     stopRoutines("stopTheBattle");
     menu_ui::setShown(_Part1, false);

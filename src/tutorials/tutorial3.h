@@ -31,13 +31,14 @@ public:
 
 private:
     void sendOnIfFinished();
-    HeroIcon* icon() const;
+    void forgetTheIcon();
     engine::Routine stopTheBattle();
 
     engine::EntityRef _Part1, _Part2, _Part3;
     engine::EntityRef _UIPart1, _UIPart2, _UIPart3;
     engine::EntityRef _Blocker;  // closes the way to part 3
     bool isFirstTimeLoatPart3 = true;
+    engine::Ref<HeroIcon> icon_;  // "HeroIcon 2", while part 1 waits for its tap
 };
 
 }  // namespace game
