@@ -5,6 +5,7 @@
 #include "combat/register.h"
 #include "effects/register.h"
 #include "foundation/register.h"
+#include "hazards/register.h"
 #include "objectives/register.h"
 #include "engine/core/builtin_components.h"
 #include "progress/register.h"
@@ -24,6 +25,7 @@ void registerAll(engine::Registry& registry) {
     registerAiComponents(registry);
     registerProgressComponents(registry);
     registerEffectsComponents(registry);
+    registerHazardsComponents(registry);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/core/entity.h"
 #include "engine/input/input_script.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/core/log.h"
 #include "engine/presentation/presentation.h"
 #include "engine/ui/ui_button.h"
@@ -249,6 +250,26 @@ TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHero
     EXPECT_EQ(selected(), heroes[1]);
     EXPECT_LE(world.clock().gameClock() - back, 0.1 + kFrame + 1e-6) << "selected within 0.1 s of its return";
     EXPECT_EQ(selections.back(), heroes[1]->name());
+}
+
+TEST_F(BattleManagerTest, TheSelectedHeroIsDrawnOutlinedAndADeadOneComesBackPlainOnceAnotherWasSelected) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto looks = [&] {
+        std::vector<SpriteLook> all;
+        for (EntityRef hero : heroes) all.push_back(hero->getComponentInChildren<SpriteRenderer>()->look);
+        return all;
+    };
+    const SpriteLook O = SpriteLook::Outlined, P = SpriteLook::Plain;
+    EXPECT_EQ(looks(), (std::vector<SpriteLook>{O, P, P})) << "the first selection, made before the heroes started";
+    kill(heroes[0]);
+    t.run(1);
+    ASSERT_EQ(selected(), heroes[1]);
+    EXPECT_EQ(looks()[1], O) << "the hero selected in its place";
+    t.runSeconds(3.5);  // the respawn brings the dead hero back
+    ASSERT_TRUE(heroes[0]->activeInHierarchy());
+    EXPECT_EQ(looks(), (std::vector<SpriteLook>{P, O, P})) << "the dead hero lost its outline with the selection";
+    tapAndWait(at(heroes[2]));
+    EXPECT_EQ(looks(), (std::vector<SpriteLook>{P, P, O}));
 }
 
 // Used to read a hero that was never there.

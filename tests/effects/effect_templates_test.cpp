@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "effects/disapear_animation.h"
 #include "engine/animation/animator.h"
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
@@ -32,6 +33,29 @@ TEST(EffectTemplates, HitAndDeathEffectsShowGrowAndRemoveThemselves) {
         EXPECT_LT(e.localScale().x, 2) << row.file << " grows only a little";
         t.runSeconds(0.1);
         EXPECT_FALSE(ref.exists()) << row.file << " still there after " << row.life << " s";
+    }
+}
+
+TEST(EffectTemplates, EffectsInADisappearingStateRemoveThemselvesByTheEventOfTheirLastFrame) {
+    struct Row {
+        const char* file;
+        double clip;
+    };
+    const Row rows[] = {{"templates/hazards/Splash.json", 0.4}, {"templates/hazards/TomatoSplash.json", 0.35}};
+    for (const Row& row : rows) {
+        testing_support::TestWorld t;
+        engine::LogCapture log;
+        Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate(row.file), {1, 2, 0}, 0);
+        engine::EntityRef ref = e.ref();
+        auto* animator = e.getComponent<engine::Animator>();
+        ASSERT_TRUE(animator) << row.file;
+        t.run(1);
+        EXPECT_TRUE(animator->inStateMarkedBy<game::DisapearAnimation>()) << row.file;
+        t.runSeconds(row.clip - 0.05);
+        EXPECT_TRUE(ref.exists()) << row.file << " gone before its last frame";
+        t.runSeconds(0.1);
+        EXPECT_FALSE(ref.exists()) << row.file << " still there after its clip";
+        EXPECT_EQ(log.errorCount(), 0u) << row.file << "\n" << log.joined();
     }
 }
 

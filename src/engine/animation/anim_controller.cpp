@@ -48,6 +48,18 @@ void readValue(V& out, const Json& j, LoadContext& ctx) {
     FieldCodec<V>::read(out, j, ctx);
 }
 
+void readBehaviours(std::vector<const TypeInfo*>& out, const Json& j, LoadContext& ctx) {
+    std::vector<std::string> names;
+    readValue(names, j, ctx);
+    out.clear();
+    for (size_t i = 0; i < names.size(); ++i) {
+        LoadContext::Scope at(ctx, i);
+        const TypeInfo* type = ctx.registry().find(names[i]);
+        if (!type || !type->marksAnimationStates) ctx.fail("unknown state behaviour '" + names[i] + "'");
+        out.push_back(type);
+    }
+}
+
 }  // namespace
 
 void FieldCodec<AnimParameter>::read(AnimParameter& out, const Json& j, LoadContext& ctx) {
@@ -117,7 +129,7 @@ void FieldCodec<AnimEvent>::read(AnimEvent& out, const Json& j, LoadContext& ctx
 }
 
 void FieldCodec<AnimState>::read(AnimState& out, const Json& j, LoadContext& ctx) {
-    readObject(j, ctx, {"name", "frames", "framesPerSecond", "length", "loop", "tint", "events"}, {"name"},
+    readObject(j, ctx, {"name", "frames", "framesPerSecond", "length", "loop", "tint", "events", "behaviours"}, {"name"},
                [&](const std::string& key, const Json& v) {
                    if (key == "name") readValue(out.name, v, ctx);
                    if (key == "frames") readValue(out.frames, v, ctx);
@@ -138,12 +150,18 @@ void FieldCodec<AnimState>::read(AnimState& out, const Json& j, LoadContext& ctx
                        out.tint = g;
                    }
                    if (key == "events") readValue(out.events, v, ctx);
+                   if (key == "behaviours") readBehaviours(out.behaviours, v, ctx);
                });
 }
 
 float AnimState::clipLength() const {
     if (length) return *length;
     return static_cast<float>(frames.size()) / framesPerSecond;
+}
+
+bool AnimState::markedBy(std::type_index behaviour) const {
+    return std::any_of(behaviours.begin(), behaviours.end(),
+                       [&](const TypeInfo* type) { return type->type == behaviour; });
 }
 
 const AnimParameter* AnimatorController::parameter(std::string_view name) const {

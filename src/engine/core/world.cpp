@@ -257,10 +257,12 @@ void World::releaseTree(Entity& e) {
 }
 
 void World::destroyAllForLoad(bool includeKept) {
+    unloading_ = true;
     for (Slot& slot : slots_)
         if (Entity* e = slot.entity.get())
             if (!e->parent() && (includeKept || !e->keepOnLoad_)) destroy(*e);
     processDestroys();
+    unloading_ = false;
 }
 
 // ---------------------------------------------------------------- searches

@@ -120,6 +120,10 @@ public:
     Entity& buildEntity(std::string name, Entity* parent, bool active);
     void runPendingStarts();
     void destroyAllForLoad(bool includeKept);
+    // True while a scene change or the world's end destroys the scene, so
+    // that a destroy hook can tell it from a destruction in play (an entity
+    // it spawned now would outlive the scene it was meant for).
+    bool isUnloading() const { return unloading_; }
     void notifyLayerChanged(Entity& entity);
 
     RoutineHandle startRoutine(Component& owner, Routine routine, std::string_view name);
@@ -199,6 +203,7 @@ private:
     uint64_t nextRoutineId_ = 0;
 
     bool quit_ = false;
+    bool unloading_ = false;
     std::string quitReason_;
     World* previousCurrent_ = nullptr;
 };

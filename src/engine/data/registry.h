@@ -27,6 +27,9 @@ struct TypeInfo {
     int executionOrder = 0;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
+    // A type that animation states name to mark themselves (a state
+    // behaviour without code); neither a component nor a data asset.
+    bool marksAnimationStates = false;
     // Reads one field by name; false when the type has no such field.
     std::function<bool(void* object, std::string_view field, const Json& value, LoadContext& ctx)> readField;
     std::vector<OpInfo> operations;
@@ -60,6 +63,12 @@ public:
         TypeInfo& info = add<T>(std::move(name));
         info.createAsset = [] { return std::make_unique<T>(); };
         info.assetObject = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
+        return info;
+    }
+    template <typename T>
+    TypeInfo& stateBehaviour(std::string name) {
+        TypeInfo& info = add<T>(std::move(name));
+        info.marksAnimationStates = true;
         return info;
     }
     const TypeInfo* find(std::string_view name) const;
