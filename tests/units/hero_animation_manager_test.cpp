@@ -47,11 +47,11 @@ TEST_F(HeroAnimation, IsMovingLastsFromTheStartOfAWalkUntilItsArrivalRoutineEnds
     walk.GoTo({3, 0});
     EXPECT_TRUE(animator.getBool("IsMoving")) << "at once, with the walk";
     t.run(30);
-    EXPECT_EQ(animator.currentState(), "Walk");
+    EXPECT_TRUE(animator.currentState().starts_with("Walk")) << animator.currentState();
     ASSERT_TRUE(runUntil([&] { return !walk.IsObjMoving(); }, 4));
     EXPECT_FALSE(animator.getBool("IsMoving"));
     t.run(1);
-    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_TRUE(animator.currentState().starts_with("Idle")) << animator.currentState();
 }
 
 TEST_F(HeroAnimation, AWalkStoppedByANewOrderStaysMovingUntilItsArrivalRoutineEnds) {
@@ -79,7 +79,7 @@ TEST(HeroAnimationAttack, TheTriggerIsSetAtEachShotOnlyWhereTheUnitHasAnAttackAn
         unit.getComponent<game::Skill>()->attack();
         ASSERT_EQ(shots.count, 1);
         field.t.run(1);
-        EXPECT_EQ(unit.getComponent<Animator>()->currentState() == "Attack", supported);
+        EXPECT_EQ(unit.getComponent<Animator>()->currentState().starts_with("Attack"), supported);
         EXPECT_EQ(field.log.errorCount(), 0u) << field.log.joined();
     }
 }

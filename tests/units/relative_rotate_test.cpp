@@ -15,7 +15,7 @@ namespace {
 struct SpriteTurns : ::testing::Test, hero_testing::UnitField {
     Entity& unit = hero({0, 0, 0});
     Entity& rotator = *unit.childByName("Rotator");
-    Entity& sprite = *unit.childByName("Rotator/Body/Sprite");
+    Entity& sprite = *unit.childByName("Rotator/Body/Pointer");
     // Faces `degrees` from the next frame on.
     void face(float degrees) {
         rotator.setRotation(degrees);
@@ -42,7 +42,7 @@ TEST(SpriteMirroring, TheSpriteIsMirroredOnlyWhenTheRotatorCrossesIntoTheOtherHa
         hero_testing::UnitField field;
         Entity& unit = field.hero({0, 0, 0});
         Entity& rotator = *unit.childByName("Rotator");
-        Entity& sprite = *unit.childByName("Rotator/Body/Sprite");
+        Entity& sprite = *unit.childByName("Rotator/Body/Pointer");
         for (const Step& step : row.turn) {
             rotator.setRotation(step.degrees);
             field.t.run(1);
