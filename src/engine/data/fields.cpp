@@ -121,6 +121,29 @@ std::shared_ptr<DataAsset> loadDataAssetFor(const Json& j, LoadContext& ctx,
     return asset;
 }
 
+namespace {
+template <typename V>
+V readAs(const Json& j, LoadContext& ctx) {
+    V value{};
+    FieldCodec<V>::read(value, j, ctx);
+    return value;
+}
+
+// An argument passes the same checks as a field of its type.
+OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx) {
+    switch (kind) {
+        case OpArgKind::None:
+            if (!arg.is_null()) ctx.expected("no argument", arg);
+            return {};
+        case OpArgKind::Int: return readAs<int>(arg, ctx);
+        case OpArgKind::Float: return readAs<float>(arg, ctx);
+        case OpArgKind::Bool: return readAs<bool>(arg, ctx);
+        case OpArgKind::String: return readAs<std::string>(arg, ctx);
+    }
+    return {};
+}
+}  // namespace
+
 void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
         out = {};
@@ -156,18 +179,7 @@ void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx
     }
     {
         LoadContext::Scope at(ctx, "arg");
-        const Json& arg = j.contains("arg") ? j["arg"] : Json();
-        switch (op->argKind) {
-            case OpArgKind::None:
-                if (!arg.is_null()) ctx.expected("no argument", arg);
-                break;
-            case OpArgKind::Int: call.arg = arg.is_number_integer() ? arg.get<int>() : (ctx.expected("an integer", arg), 0); break;
-            case OpArgKind::Float: call.arg = arg.is_number() ? arg.get<float>() : (ctx.expected("a number", arg), 0.0f); break;
-            case OpArgKind::Bool: call.arg = arg.is_boolean() ? arg.get<bool>() : (ctx.expected("true or false", arg), false); break;
-            case OpArgKind::String:
-                call.arg = arg.is_string() ? arg.get<std::string>() : (ctx.expected("a string", arg), std::string());
-                break;
-        }
+        call.arg = readOpArg(op->argKind, j.contains("arg") ? j["arg"] : Json(), ctx);
     }
     {
         LoadContext::Scope at(ctx, "entity");
