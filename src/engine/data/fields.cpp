@@ -121,6 +121,7 @@ std::shared_ptr<DataAsset> loadDataAssetFor(const Json& j, LoadContext& ctx,
     return asset;
 }
 
+// A bound operation is read in steps, each naming its own key in errors.
 namespace {
 template <typename V>
 V readAs(const Json& j, LoadContext& ctx) {
@@ -129,8 +130,50 @@ V readAs(const Json& j, LoadContext& ctx) {
     return value;
 }
 
+// The member `key` of an object; null when it is absent.
+const Json& memberOrNull(const Json& j, const char* key) {
+    static const Json null;
+    auto it = j.find(key);
+    return it != j.end() ? *it : null;
+}
+
+void rejectUnknownCallKeys(const Json& j, LoadContext& ctx) {
+    for (const auto& [key, value] : j.items())
+        if (key != "entity" && key != "component" && key != "operation" && key != "arg") {
+            LoadContext::Scope at(ctx, key);
+            ctx.fail("unknown key of a bound operation");
+        }
+}
+
+// "." (the entity that holds the field) when the file names none.
+std::string readCallEntityPath(const Json& j, LoadContext& ctx) {
+    if (!j.contains("entity")) return ".";
+    LoadContext::Scope at(ctx, "entity");
+    return readAs<std::string>(j["entity"], ctx);
+}
+
+const TypeInfo& readCallComponentType(const Json& j, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "component");
+    const Json& name = memberOrNull(j, "component");
+    if (!name.is_string()) ctx.expected("a component type", name);
+    const TypeInfo* type = ctx.registry().find(name.get_ref<const std::string&>());
+    if (!type || !type->createComponent) ctx.fail("unknown component type");
+    return *type;
+}
+
+const OpInfo& readCallOperation(const Json& j, const TypeInfo& type, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "operation");
+    const Json& name = memberOrNull(j, "operation");
+    if (!name.is_string()) ctx.expected("an operation name", name);
+    const OpInfo* op = type.findOperation(name.get_ref<const std::string&>());
+    if (!op) ctx.fail("unknown operation of " + type.name);
+    return *op;
+}
+
 // An argument passes the same checks as a field of its type.
-OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx) {
+OpArg readCallArg(const Json& j, OpArgKind kind, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "arg");
+    const Json& arg = memberOrNull(j, "arg");
     switch (kind) {
         case OpArgKind::None:
             if (!arg.is_null()) ctx.expected("no argument", arg);
@@ -142,6 +185,15 @@ OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx) {
     }
     return {};
 }
+
+// The entity at `path`, which must hold a component of `type`.
+EntityRef resolveCallTarget(const std::string& path, const TypeInfo& type, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "entity");
+    if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
+    ctx.resolver()->component(
+        path, [&type](const Component& c) { return c.type() == &type || typeid(c) == type.type; }, type.type, ctx);
+    return ctx.resolver()->entity(path, ctx);
+}
 }  // namespace
 
 void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx) {
@@ -150,46 +202,14 @@ void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx
         return;
     }
     if (!j.is_object()) ctx.expected("an object with component and operation", j);
-    for (const auto& [key, value] : j.items())
-        if (key != "entity" && key != "component" && key != "operation" && key != "arg") {
-            LoadContext::Scope at(ctx, key);
-            ctx.fail("unknown key of a bound operation");
-        }
+    rejectUnknownCallKeys(j, ctx);
+    std::string entityPath = readCallEntityPath(j, ctx);
     BoundCall call;
-    std::string entityPath = ".";
-    if (j.contains("entity")) {
-        LoadContext::Scope at(ctx, "entity");
-        FieldCodec<std::string>::read(entityPath, j["entity"], ctx);
-    }
-    {
-        LoadContext::Scope at(ctx, "component");
-        const Json& name = j.contains("component") ? j["component"] : Json();
-        if (!name.is_string()) ctx.expected("a component type", name);
-        call.type = ctx.registry().find(name.get<std::string>());
-        if (!call.type || !call.type->createComponent) ctx.fail("unknown component type");
-    }
-    const OpInfo* op = nullptr;
-    {
-        LoadContext::Scope at(ctx, "operation");
-        const Json& name = j.contains("operation") ? j["operation"] : Json();
-        if (!name.is_string()) ctx.expected("an operation name", name);
-        op = call.type->findOperation(name.get<std::string>());
-        if (!op) ctx.fail("unknown operation of " + call.type->name);
-        call.operation = op->name;
-    }
-    {
-        LoadContext::Scope at(ctx, "arg");
-        call.arg = readOpArg(op->argKind, j.contains("arg") ? j["arg"] : Json(), ctx);
-    }
-    {
-        LoadContext::Scope at(ctx, "entity");
-        if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
-        const TypeInfo* type = call.type;
-        ctx.resolver()->component(
-            entityPath, [type](const Component& c) { return c.type() == type || typeid(c) == type->type; }, type->type,
-            ctx);
-        call.entity = ctx.resolver()->entity(entityPath, ctx);
-    }
+    call.type = &readCallComponentType(j, ctx);
+    const OpInfo& op = readCallOperation(j, *call.type, ctx);
+    call.operation = op.name;
+    call.arg = readCallArg(j, op.argKind, ctx);
+    call.entity = resolveCallTarget(entityPath, *call.type, ctx);
     out = std::move(call);
 }
 
