@@ -1,6 +1,7 @@
 #include "engine/data/fields.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
@@ -48,6 +49,32 @@ void FieldCodec<std::string>::read(std::string& out, const Json& j, LoadContext&
     out = j.get<std::string>();
 }
 
+size_t readOneOf(const std::vector<std::string_view>& names, const Json& j, LoadContext& ctx) {
+    if (j.is_string())
+        for (size_t i = 0; i < names.size(); ++i)
+            if (j.get_ref<const std::string&>() == names[i]) return i;
+    std::string list;
+    for (std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    ctx.expected("one of " + list, j);
+}
+
+void readArrayItems(const Json& j, LoadContext& ctx, const std::function<void(const Json& item)>& readItem) {
+    if (!j.is_array()) ctx.expected("an array", j);
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadContext::Scope at(ctx, i);
+        readItem(j[i]);
+    }
+}
+
+void readObjectMembers(const Json& j, LoadContext& ctx,
+                       const std::function<void(const std::string& key, const Json& value)>& readMember) {
+    if (!j.is_object()) ctx.expected("an object", j);
+    for (const auto& [key, value] : j.items()) {
+        LoadContext::Scope at(ctx, key);
+        readMember(key, value);
+    }
+}
+
 namespace {
 // Reads [a, b], [a, b, c] or [a, b, c, d] into `out` of `count` numbers.
 size_t readNumbers(float* out, size_t minCount, size_t maxCount, const Json& j, LoadContext& ctx, const char* what) {
@@ -84,6 +111,14 @@ EntityRef readEntityPath(const Json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.expected("an entity path", j);
     if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
     return ctx.resolver()->entity(j.get_ref<const std::string&>(), ctx);
+}
+
+Component* readComponentPath(const Json& j, LoadContext& ctx, const std::function<bool(const Component&)>& matches,
+                             std::type_index type) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) ctx.expected("an entity path", j);
+    if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
+    return ctx.resolver()->component(j.get_ref<const std::string&>(), matches, type, ctx);
 }
 
 void FieldCodec<EntityRef>::read(EntityRef& out, const Json& j, LoadContext& ctx) { out = readEntityPath(j, ctx); }
