@@ -5,7 +5,6 @@
 // is the business of fields.h, which the files that define tables include.
 #include <memory>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "engine/core/entity_ref.h"
@@ -45,11 +44,11 @@ struct FontRef : FileRef {};
 // The authored argument of a bound operation.
 using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
 enum class OpArgKind { None, Int, Float, Bool, String };
-std::string_view opArgKindName(OpArgKind kind);
 
 // A control or an animation event calling an operation of a component:
 //   {"entity": "EndPanel", "component": "EndGame", "operation": "FinishedStars", "arg": 2}
-// "entity" defaults to the entity that holds the field.
+// "entity" defaults to ".", which in a template names its root entity (not
+// necessarily the one holding the field) and in a scene names none.
 struct BoundCall {
     EntityRef entity;
     const TypeInfo* type = nullptr;

@@ -10,17 +10,6 @@
 
 namespace engine {
 
-std::string_view opArgKindName(OpArgKind kind) {
-    switch (kind) {
-        case OpArgKind::None: return "no argument";
-        case OpArgKind::Int: return "an integer";
-        case OpArgKind::Float: return "a number";
-        case OpArgKind::Bool: return "true or false";
-        case OpArgKind::String: return "a string";
-    }
-    return "?";
-}
-
 void FieldCodec<bool>::read(bool& out, const Json& j, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.expected("true or false", j);
     out = j.get<bool>();
@@ -180,7 +169,7 @@ void rejectUnknownCallKeys(const Json& j, LoadContext& ctx) {
         }
 }
 
-// "." (the entity that holds the field) when the file names none.
+// "." when the file names none.
 std::string readCallEntityPath(const Json& j, LoadContext& ctx) {
     if (!j.contains("entity")) return ".";
     LoadContext::Scope at(ctx, "entity");
@@ -205,10 +194,17 @@ const OpInfo& readCallOperation(const Json& j, const TypeInfo& type, LoadContext
     return *op;
 }
 
-// An argument passes the same checks as a field of its type.
-OpArg readCallArg(const Json& j, OpArgKind kind, LoadContext& ctx) {
-    LoadContext::Scope at(ctx, "arg");
-    const Json& arg = memberOrNull(j, "arg");
+// The entity at `path`, which must hold a component of `type`.
+EntityRef resolveCallTarget(const std::string& path, const TypeInfo& type, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "entity");
+    if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
+    ctx.resolver()->component(
+        path, [&type](const Component& c) { return c.type() == &type || typeid(c) == type.type; }, type.type, ctx);
+    return ctx.resolver()->entity(path, ctx);
+}
+}  // namespace
+
+OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx) {
     switch (kind) {
         case OpArgKind::None:
             if (!arg.is_null()) ctx.expected("no argument", arg);
@@ -220,16 +216,6 @@ OpArg readCallArg(const Json& j, OpArgKind kind, LoadContext& ctx) {
     }
     return {};
 }
-
-// The entity at `path`, which must hold a component of `type`.
-EntityRef resolveCallTarget(const std::string& path, const TypeInfo& type, LoadContext& ctx) {
-    LoadContext::Scope at(ctx, "entity");
-    if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
-    ctx.resolver()->component(
-        path, [&type](const Component& c) { return c.type() == &type || typeid(c) == type.type; }, type.type, ctx);
-    return ctx.resolver()->entity(path, ctx);
-}
-}  // namespace
 
 void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
@@ -243,7 +229,10 @@ void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx
     call.type = &readCallComponentType(j, ctx);
     const OpInfo& op = readCallOperation(j, *call.type, ctx);
     call.operation = op.name;
-    call.arg = readCallArg(j, op.argKind, ctx);
+    {
+        LoadContext::Scope at(ctx, "arg");
+        call.arg = readOpArg(op.argKind, memberOrNull(j, "arg"), ctx);
+    }
     call.entity = resolveCallTarget(entityPath, *call.type, ctx);
     out = std::move(call);
 }

@@ -78,6 +78,9 @@ template <>
 struct FieldCodec<BoundCall> {
     static void read(BoundCall& out, const Json& j, LoadContext& ctx);
 };
+// The argument of an operation that takes `kind`, checked as a field of that
+// type is (also for animation events); `arg` is null when none is written.
+OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx);
 
 void readFileRef(FileRef& out, const Json& j, LoadContext& ctx, std::string_view kind);
 template <typename V>
