@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <csignal>

@@ -10,6 +10,7 @@
 #include "battle/mouse_input_manager.h"
 #include "battle/respawn.h"
 #include "battle/ui_manager.h"
+#include "engine/data/fields.h"
 #include "foundation/test.h"
 #include "objectives/sugar_manager.h"
 #include "engine/core/entity.h"

@@ -1,5 +1,7 @@
 #include "battle/battle_manager_report.h"
 
+#include <nlohmann/json.hpp>
+
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
 #include "foundation/team.h"

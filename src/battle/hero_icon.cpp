@@ -5,6 +5,7 @@
 #include "battle/ui_data.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/ui/ui_image.h"
 #include "units/health.h"
 #include "units/hero_unit.h"

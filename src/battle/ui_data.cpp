@@ -1,5 +1,7 @@
 #include "battle/ui_data.h"
 
+#include "engine/data/fields.h"
+
 namespace game {
 
 UIData* UIData::instance = nullptr;

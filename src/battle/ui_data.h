@@ -5,7 +5,7 @@
 // File (assets/data/ui/UIData.json):
 //   {"type": "UIData", "_selectedHeroIconColor": [1, 0.85, 0.3, 1], ...}
 #include "engine/data/data_asset.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

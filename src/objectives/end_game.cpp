@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/data/fields.h"
 #include "objectives/sugar_manager.h"
 #include "objectives/timer_countdown.h"
 #include "engine/core/entity.h"

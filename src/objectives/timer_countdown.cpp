@@ -1,5 +1,6 @@
 #include "objectives/timer_countdown.h"
 
+#include "engine/data/fields.h"
 #include "objectives/end_game.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"

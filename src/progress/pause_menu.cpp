@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/presentation/presentation.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"

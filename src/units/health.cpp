@@ -4,6 +4,7 @@
 #include <cassert>
 #include <fmt/format.h>
 
+#include "engine/data/fields.h"
 #include "foundation/hero_data_manage.h"
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"

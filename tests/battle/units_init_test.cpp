@@ -17,6 +17,7 @@
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/entity_spec.h"
 #include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 #include "units/hero_unit.h"

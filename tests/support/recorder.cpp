@@ -16,6 +16,8 @@ const engine::FieldTable<Recorder> Recorder::fields{
     engine::field("label", &Recorder::label),
     engine::field("spawnOnFrame", &Recorder::spawnOnFrame),
     engine::operation("mark", &Recorder::mark),
+    engine::operation("markInt", &Recorder::markInt),
+    engine::operation("markFloat", &Recorder::markFloat),
 };
 
 void Recorder::onFrame() {
@@ -34,6 +36,7 @@ const engine::FieldTable<Typed> Typed::fields{
     engine::field("at", &Typed::at),         engine::field("tint", &Typed::tint),
     engine::field("names", &Typed::names),   engine::field("target", &Typed::target),
     engine::field("prefab", &Typed::prefab), engine::field("recorder", &Typed::recorder),
+    engine::field("call", &Typed::call),
 };
 
 void registerTestComponents(engine::Registry& registry) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/registry.h"
 
@@ -106,26 +107,17 @@ void FieldCodec<AnimEvent>::read(AnimEvent& out, const Json& j, LoadContext& ctx
                        if (!out.type || !out.type->createComponent) ctx.fail("unknown component type");
                    }
                });
-    LoadContext::Scope at(ctx, "operation");
-    std::string opName;
-    readValue(opName, j["operation"], ctx);
-    const OpInfo* op = out.type->findOperation(opName);
-    if (!op) ctx.fail("unknown operation of " + out.type->name);
-    out.operation = op->name;
-    const Json& arg = j.contains("arg") ? j["arg"] : Json();
-    bool fits = (op->argKind == OpArgKind::None && arg.is_null()) ||
-                (op->argKind == OpArgKind::Int && arg.is_number_integer()) ||
-                (op->argKind == OpArgKind::Float && arg.is_number()) ||
-                (op->argKind == OpArgKind::Bool && arg.is_boolean()) ||
-                (op->argKind == OpArgKind::String && arg.is_string());
-    if (!fits) ctx.fail("the argument of " + out.operation + " must be " + std::string(opArgKindName(op->argKind)));
-    switch (op->argKind) {
-        case OpArgKind::None: out.arg = std::monostate{}; break;
-        case OpArgKind::Int: out.arg = arg.get<int>(); break;
-        case OpArgKind::Float: out.arg = arg.get<float>(); break;
-        case OpArgKind::Bool: out.arg = arg.get<bool>(); break;
-        case OpArgKind::String: out.arg = arg.get<std::string>(); break;
+    const OpInfo* op = nullptr;
+    {
+        LoadContext::Scope at(ctx, "operation");
+        std::string opName;
+        readValue(opName, j["operation"], ctx);
+        op = out.type->findOperation(opName);
+        if (!op) ctx.fail("unknown operation of " + out.type->name);
+        out.operation = op->name;
     }
+    LoadContext::Scope at(ctx, "arg");
+    out.arg = readOpArg(op->argKind, j.contains("arg") ? j["arg"] : Json(), ctx);
 }
 
 void FieldCodec<AnimState>::read(AnimState& out, const Json& j, LoadContext& ctx) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/entity.h"
+#include "engine/data/entity_spec.h"
 #include "engine/data/registry.h"
 #include "engine/core/world.h"
 

@@ -1,5 +1,7 @@
 #include "engine/data/layers.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 Layers::Layers() : names_{"Default"} {

@@ -1,7 +1,8 @@
 #pragma once
 // Where in which file the loader is, so that every fault in authored data is
-// reported as "FILE: /json/pointer: what is wrong".
-#include <nlohmann/json.hpp>
+// reported as "FILE: /json/pointer: what is wrong". The JSON type is only
+// declared here: the files that parse include <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The run report (--report): one JSON object written at exit. The engine
 // writes the basic fields; game subsystems add theirs through contributors.
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/entity_spec.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/input/input_script.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/data/load_context.h"

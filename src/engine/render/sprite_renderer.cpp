@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 #include "engine/render/render_painter.h"
 #include "engine/render/render_textures.h"
 

@@ -1,5 +1,6 @@
 // Hook order across scenes, templates, activation and destruction.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
