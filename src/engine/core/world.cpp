@@ -332,11 +332,11 @@ void World::runPendingStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch = std::move(pendingStarts_);
         pendingStarts_.clear();
-        // Types registered with an earlier execution order start first
+        // Types registered with an earlier start order start first
         // (the game status loads before anything reads it). A batch in order
         // already, as those of a running battle are, skips the sort's buffer.
         auto earlier = [](const Component* a, const Component* b) {
-            auto order = [](const Component* c) { return c->type_ ? c->type_->executionOrder : 0; };
+            auto order = [](const Component* c) { return c->type_ ? c->type_->startOrder() : 0; };
             return order(a) < order(b);
         };
         if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
