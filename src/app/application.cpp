@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 
 #include "game_registry.h"
@@ -32,7 +33,7 @@ volatile std::sig_atomic_t g_signal = 0;
 void onSignal(int signal) { g_signal = signal; }
 
 // Keeps written values on the device: saves at the end of every frame in
-// which the store changed.
+// which the store changed. The world owns it.
 class PrefsSaver : public engine::EngineSystem {
 public:
     explicit PrefsSaver(engine::PrefsStore& store) : store_(store) {}
@@ -164,10 +165,13 @@ std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store)
     return std::nullopt;
 }
 
-// The store and the seed, then the window or offscreen target. Returns the
-// exit status when the target cannot be opened.
+// The store, its saver and the seed, then the window or offscreen target.
+// The world owns the saver: its teardown, which tells every system of each
+// entity it ends, never calls one that is gone. Returns the exit status
+// when the target cannot be opened.
 std::optional<int> setUpWorld(const Options& options, engine::World& world, engine::PrefsStore& store) {
     world.setPrefs(&store);
+    world.addOwnedSystem(std::make_unique<PrefsSaver>(store));
     world.random().reseed(options.seed ? *options.seed : std::random_device{}());
     return setUpPresentation(options, engine::Presentation::of(world));
 }
@@ -217,20 +221,38 @@ bool takeExitScreenshot(const Options& options, engine::Presentation& presentati
     return presentation.captureTo(options.screenshotPath);
 }
 
+// Ends a run that reached its loop the same way whichever way it leaves, an
+// escaping exception included: the destroy hooks run (progress is saved
+// there), then the store is written.
+class EndOfPlay {
+public:
+    EndOfPlay(engine::World& world, engine::PrefsStore& store) : world_(world), store_(store) {}
+    ~EndOfPlay() {
+        world_.destroyAllForLoad(true);
+        if (store_.dirty()) store_.save();
+    }
+    EndOfPlay(const EndOfPlay&) = delete;
+    EndOfPlay& operator=(const EndOfPlay&) = delete;
+
+private:
+    engine::World& world_;
+    engine::PrefsStore& store_;
+};
+
 // What a run has to write once its play has ended.
 struct Outcome {
     nlohmann::json report;
     bool screenshotFailed = false;
 };
 
-// Plays the loop, takes the exit screenshot and the report, and ends the play.
+// Plays the loop, takes the exit screenshot and the report, and ends the play
+// (EndOfPlay) on the way out.
 Outcome play(const Options& options, engine::World& world, engine::PrefsStore& store) {
+    EndOfPlay end(world, store);
     LoopEnd loop = runLoop(options, world);
     Outcome outcome;
     outcome.screenshotFailed = !takeExitScreenshot(options, engine::Presentation::of(world));
     outcome.report = buildReport(world, loop.frames, loop.reason);
-    world.destroyAllForLoad(true);  // destroy hooks run: progress is saved there
-    if (store.dirty()) store.save();
     return outcome;
 }
 
@@ -250,15 +272,14 @@ int finish(const Options& options, const Outcome& outcome) {
 
 // The game from its first scene to the end of its loop, in a world made and
 // ended within the life of the store.
-int playGame(const Options& options, engine::PrefsStore& store) {
+int playGame(const Options& options, engine::PrefsStore& store, const BeforeLoop& beforeLoop) {
     engine::Registry registry;
     game::registerAll(registry);
     engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
     engine::World world(registry, assets);
-    PrefsSaver saver(store);
-    world.addSystem(&saver);
     if (std::optional<int> status = setUpWorld(options, world, store)) return *status;
     if (std::optional<int> status = openFirstScene(options, world, store)) return *status;
+    if (beforeLoop) beforeLoop(world);
     Outcome outcome = play(options, world, store);
     engine::closeLogFile();
     return finish(options, outcome);
@@ -266,7 +287,7 @@ int playGame(const Options& options, engine::PrefsStore& store) {
 
 }  // namespace
 
-int run(const Options& options) {
+int run(const Options& options, const BeforeLoop& beforeLoop) {
     if (options.version) {
         std::cout << "sugar-tactics " << ST_VERSION << "\n";
         return 0;
@@ -274,7 +295,7 @@ int run(const Options& options) {
     SdlShutdown sdlShutdown;
     engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
     if (std::optional<int> status = prepareRun(options, store)) return *status;
-    return playGame(options, store);
+    return playGame(options, store, beforeLoop);
 }
 
 }  // namespace app
