@@ -24,6 +24,9 @@
 
 namespace game {
 
+using engine::componentOf;
+using engine::Search;
+
 namespace {
 constexpr float kScoreEnd = 100;
 constexpr double kReselectPoll = 0.1;  // seconds of game time between tries while every hero is down
@@ -34,16 +37,6 @@ constexpr float kCancelMarkLineWidth = 0.025f;
 // Level n lies at build index n + 7; there are ten levels.
 constexpr int kFirstLevelBuildIndex = 8;
 constexpr int kLastLevel = 10;
-
-Health* healthOf(engine::EntityRef unit) {
-    engine::Entity* e = unit.get();
-    return e ? e->getComponentInChildren<Health>() : nullptr;
-}
-
-HeroUnit* controllerOf(engine::EntityRef unit) {
-    engine::Entity* e = unit.get();
-    return e ? e->getComponent<HeroUnit>() : nullptr;
-}
 
 template <typename T>
 engine::Ref<T> componentOfEntityNamed(const engine::World& world, const char* name) {
@@ -66,8 +59,7 @@ const engine::FieldTable<BattleManager> BattleManager::fields{
     engine::operation("restartLevel", &BattleManager::restartLevel)};
 
 BattleManager* BattleManager::Instance() {
-    engine::Entity* e = _instance.get();
-    return e ? e->getComponent<BattleManager>() : nullptr;
+    return componentOf<BattleManager>(_instance);
 }
 
 HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
@@ -78,7 +70,7 @@ void BattleManager::onCreate() {
     _instance = entityRef();
     engine::Entity* status = world().findWithTag("GameStatus");
     gs = status ? status->ref() : engine::EntityRef{};
-    if (!Heores.empty()) _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    if (!Heores.empty()) _currentUnit = engine::refTo(componentOf<HeroUnit>(Heores.front()));
     if (!_uiManager) _uiManager = componentOfEntityNamed<UIManager>(world(), "UIManager");
 }
 
@@ -114,8 +106,7 @@ void BattleManager::fillHeroIcons() {
 }
 
 void BattleManager::initInputMouseManager() {
-    engine::Entity* input = _inputManager.get();
-    MouseInputManager* pointer = input ? input->getComponent<MouseInputManager>() : nullptr;
+    MouseInputManager* pointer = componentOf<MouseInputManager>(_inputManager);
     _MouseInputManager = engine::refTo(pointer);
     if (!pointer) {
         engine::logError(fmt::format("BattleManager: no MouseInputManager on '_inputManager' in the scene '{}'",
@@ -141,7 +132,7 @@ void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
                                      world().scenes().activeName()));
         return;
     }
-    _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    _currentUnit = engine::refTo(componentOf<HeroUnit>(Heores.front()));
     // The heroes may come before this manager's start hook: the first selection shows its marker all the same.
     if (!_interactionManager)
         _interactionManager = componentOfEntityNamed<InteractionManager>(world(), "InteractionManager");
@@ -152,7 +143,7 @@ void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
 // ------------------------------------------------------------ selection
 
 void BattleManager::selectANewHero(engine::EntityRef prevHero) {
-    Health* previousHealth = healthOf(prevHero);
+    Health* previousHealth = componentOf<Health>(prevHero, Search::InChildren);
     engine::EntityRef newHero = getRandomHero();
     if (!newHero) {
         startRoutine(waitForNewHeroesRespawnToBeSelected(prevHero));
@@ -163,8 +154,9 @@ void BattleManager::selectANewHero(engine::EntityRef prevHero) {
         previousHealth->OnDeath.unsubscribe(this, &BattleManager::selectANewHero);
     else
         engine::logError("BattleManager: the previously selected hero has no Health to stop listening to");
-    _currentUnit = engine::refTo(controllerOf(newHero));
-    if (Health* health = healthOf(newHero)) health->OnDeath.subscribe(this, &BattleManager::selectANewHero);
+    _currentUnit = engine::refTo(componentOf<HeroUnit>(newHero));
+    if (Health* health = componentOf<Health>(newHero, Search::InChildren))
+        health->OnDeath.subscribe(this, &BattleManager::selectANewHero);
     markChange(prevHero, newHero);
 }
 
@@ -172,8 +164,9 @@ engine::EntityRef BattleManager::getRandomHero() const {
     // A hero that is not respawnable is still active while its death is
     // announced: its health tells that it is down.
     auto available = [](engine::EntityRef hero) {
-        const Health* health = healthOf(hero);
-        return hero && hero->activeInHierarchy() && controllerOf(hero) && (!health || health->GetCurrentHealth() > 0);
+        const Health* health = componentOf<Health>(hero, Search::InChildren);
+        return hero && hero->activeInHierarchy() && componentOf<HeroUnit>(hero) &&
+               (!health || health->GetCurrentHealth() > 0);
     };
     auto found = std::find_if(Heores.begin(), Heores.end(), available);
     return found != Heores.end() ? *found : engine::EntityRef{};
@@ -198,7 +191,7 @@ void BattleManager::OnHeroClicked(engine::EntityRef clicked) {
     if (unit->compareTag("HeroUnit")) {
         HeroUnit* previous = _currentUnit.get();
         if (previous && previous->entityRef() == clicked) return;
-        HeroUnit* hero = controllerOf(clicked);
+        HeroUnit* hero = componentOf<HeroUnit>(clicked);
         if (!hero) {
             engine::logError(fmt::format("BattleManager: the clicked hero '{}' has no HeroUnit", unit->name()));
             return;
@@ -219,7 +212,7 @@ void BattleManager::OnFieldClicked(engine::Vec3 targetPosition) {
 }
 
 void BattleManager::OnHeroDoubleClick(engine::EntityRef clicked) {
-    HeroUnit* hero = controllerOf(clicked);
+    HeroUnit* hero = componentOf<HeroUnit>(clicked);
     if (!hero || hero != _currentUnit.get()) {
         OnHeroClicked(clicked);
         return;
@@ -282,8 +275,7 @@ void BattleManager::goToToturialMenu() { loadScene("TutorialHomeMenu"); }
 void BattleManager::goToNextLevel() {
     int level = world().scenes().activeBuildIndex() - kFirstLevelBuildIndex + 1;
     int next = std::clamp(level + 1, 1, kLastLevel);
-    engine::Entity* status = gs.get();
-    if (auto* progress = status ? status->getComponent<GameStatus>() : nullptr)
+    if (auto* progress = componentOf<GameStatus>(gs))
         progress->lastLevelCosen = next;
     else
         engine::logError(fmt::format("BattleManager: no GameStatus in the scene '{}'; the next level is not stored",

@@ -67,8 +67,7 @@ private:
 // the first active one of the loaded scenes, which is then kept in `cache`.
 template <typename T>
 T* findSceneInstance(engine::EntityRef& cache) {
-    engine::Entity* cached = cache.get();
-    if (T* kept = cached ? cached->getComponent<T>() : nullptr) return kept;
+    if (T* kept = engine::componentOf<T>(cache)) return kept;
     T* found = engine::World::current()->findComponent<T>();
     cache = found ? found->entityRef() : engine::EntityRef{};
     return found;

@@ -12,6 +12,9 @@
 
 namespace game {
 
+using engine::componentOf;
+using engine::Search;
+
 const engine::FieldTable<HeroIcon> HeroIcon::fields{
     engine::operation("OnHeroIconClick", &HeroIcon::OnHeroIconClick),
     engine::operation("setIconToSelectedColor", &HeroIcon::setIconToSelectedColor),
@@ -19,14 +22,6 @@ const engine::FieldTable<HeroIcon> HeroIcon::fields{
     engine::operation("setIconToUnavailableColor", &HeroIcon::setIconToUnavailableColor)};
 
 namespace {
-Health* healthOf(engine::EntityRef hero) {
-    engine::Entity* e = hero.get();
-    return e ? e->getComponentInChildren<Health>() : nullptr;
-}
-HeroUnit* unitOf(engine::EntityRef hero) {
-    engine::Entity* e = hero.get();
-    return e ? e->getComponentInChildren<HeroUnit>() : nullptr;
-}
 const UIData* colours() {
     if (!UIData::instance) engine::logError("HeroIcon: no UIData registered for the icon colours");
     return UIData::instance;
@@ -58,7 +53,8 @@ void HeroIcon::setIconToUnavailableColor() {
 void HeroIcon::setHero(engine::EntityRef newHero) {
     forget(_hero);
     _hero = newHero;
-    if (Health* health = healthOf(newHero)) health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (Health* health = componentOf<Health>(newHero, Search::InChildren))
+        health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
     else if (newHero) engine::logError(fmt::format("HeroIcon: '{}' has no Health to watch", newHero->name()));
 }
 
@@ -71,19 +67,22 @@ void HeroIcon::setColor(engine::Color color) {
 
 void HeroIcon::OnHeroNotAvailiable(engine::EntityRef hero) {
     setIconToUnavailableColor();
-    if (Health* health = healthOf(hero)) health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
-    if (HeroUnit* unit = unitOf(hero)) unit->OnRespawn.subscribe(this, &HeroIcon::OnHeroAvailiable);
+    if (Health* health = componentOf<Health>(hero, Search::InChildren))
+        health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) unit->OnRespawn.subscribe(this, &HeroIcon::OnHeroAvailiable);
 }
 
 void HeroIcon::OnHeroAvailiable(engine::EntityRef hero) {
     setIconToRegularColor();
-    if (Health* health = healthOf(hero)) health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
-    if (HeroUnit* unit = unitOf(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
+    if (Health* health = componentOf<Health>(hero, Search::InChildren))
+        health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
 }
 
 void HeroIcon::forget(engine::EntityRef hero) {
-    if (Health* health = healthOf(hero)) health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
-    if (HeroUnit* unit = unitOf(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
+    if (Health* health = componentOf<Health>(hero, Search::InChildren))
+        health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
 }
 
 engine::UIImage* HeroIcon::portraitImage() const {

@@ -25,8 +25,7 @@ std::vector<engine::EntityRef> refsOf(const std::vector<engine::Entity*>& entiti
 }  // namespace
 
 Respawn* Respawn::Instance() {
-    engine::Entity* e = _instance.get();
-    return e ? e->getComponent<Respawn>() : nullptr;
+    return engine::componentOf<Respawn>(_instance);
 }
 
 void Respawn::onCreate() { _instance = entityRef(); }

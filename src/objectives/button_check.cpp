@@ -20,8 +20,7 @@ const engine::FieldTable<buttonCheck> buttonCheck::fields{
 };
 
 GameStatus* buttonCheck::levelStatus() const {
-    engine::Entity* holder = gs.get();
-    GameStatus* status = holder ? holder->getComponent<GameStatus>() : nullptr;
+    GameStatus* status = engine::componentOf<GameStatus>(gs);
     if (!status) {
         engine::logError("buttonCheck on " + entity().name() + ": no game status");
         return nullptr;

@@ -60,8 +60,7 @@ std::string TimerCountdown::CheckSeconds(int seconds) {
 }
 
 void TimerCountdown::show(const std::string& time) {
-    engine::Entity* display = textDisplay.get();
-    engine::UIText* text = display ? display->getComponent<engine::UIText>() : nullptr;
+    engine::UIText* text = engine::componentOf<engine::UIText>(textDisplay);
     if (text)
         text->setText(time);
     else

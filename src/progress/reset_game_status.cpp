@@ -18,8 +18,7 @@ const engine::FieldTable<ResetGameStatus> ResetGameStatus::fields{
 };
 
 void ResetGameStatus::onStart() {
-    engine::Entity* status = gas.get();
-    gs = engine::refTo(status ? status->getComponent<GameStatus>() : nullptr);
+    gs = engine::refTo(engine::componentOf<GameStatus>(gas));
 }
 
 void ResetGameStatus::ResetGameStatusData(bool button) {

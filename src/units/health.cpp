@@ -56,7 +56,7 @@ void Health::TakeDamage(float damageValue, engine::EntityRef attacker) {
     SoundManager::PlaySoundOrLog(Sound::HeroHit, "No Sound for hit was found");
     if (_currentHeatlh > 0) return;
 
-    if (HeroUnit* killer = attacker ? attacker->getComponent<HeroUnit>() : nullptr) killer->countKill();
+    if (HeroUnit* killer = engine::componentOf<HeroUnit>(attacker)) killer->countKill();
     playDeathAnimation();
     OnDeath.raise(unitRef);
     SoundManager::PlaySoundOrLog(Sound::HeroDie, "No Sound for death was found");

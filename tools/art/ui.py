@@ -4,6 +4,8 @@ friendly: corners within the inset named in README.md, edges that stretch.
 """
 import math
 
+from PIL import ImageOps
+
 from draw import PAL, Canvas, blur, darker, edge, font_is_bold, grow, inter, lighter, minus, mix, star_points, union
 import units
 
@@ -426,6 +428,9 @@ def build():
     yield "ui/health_bar_fill.png", health_bar_fill().result()
     yield "ui/tutorial_hand.png", tutorial_hand().result()
     yield "ui/tutorial_arrow.png", tutorial_arrow().result()
+    # A unit's facing pointer sits on a child turned so that a picture
+    # looking left (-x) looks where the unit faces.
+    yield "units/facing_pointer.png", ImageOps.mirror(tutorial_arrow().result())
     yield "ui/title_logo.png", title_logo().result()
     yield "ui/app_icon_256.png", app_icon(256).result()
     yield "ui/app_icon_64.png", app_icon(64).result()

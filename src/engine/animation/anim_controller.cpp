@@ -1,6 +1,5 @@
 #include "engine/animation/anim_controller.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
@@ -37,9 +36,9 @@ void readObject(const Json& j, LoadContext& ctx, std::initializer_list<std::stri
     if (!j.is_object()) ctx.expected("an object", j);
     for (std::string_view key : required)
         if (!j.contains(std::string(key))) ctx.fail("missing key '" + std::string(key) + "'");
+    rejectUnknownKeys(j, KnownKeys(keys.begin(), keys.size()), ctx);
     for (const auto& [key, value] : j.items()) {
         LoadContext::Scope at(ctx, key);
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) ctx.fail("unknown key");
         read(key, value);
     }
 }

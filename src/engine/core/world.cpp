@@ -196,6 +196,7 @@ void World::destroy(Component& component) {
 }
 
 void World::processDestroys() {
+    if (pendingEntityDestroys_.empty() && pendingComponentDestroys_.empty()) return;
     while (!pendingEntityDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         std::vector<Component*> components = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
@@ -206,18 +207,24 @@ void World::processDestroys() {
             stopRoutines(*c);
             if (c->created_) guarded(*c, "destroy hook", [&] { c->onDestroy(); });
             c->destroyed_ = true;
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-            ++componentsVersion_;
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
-            std::erase_if(e.components_, [c](const auto& owned) { return owned.get() == c; });
+            auto owned = std::find_if(e.components_.begin(), e.components_.end(),
+                                      [c](const auto& own) { return own.get() == c; });
+            releasedComponents_.push_back(std::move(*owned));
+            e.components_.erase(owned);
         }
         std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
         pendingEntityDestroys_.clear();
         for (EntityRef ref : entities)
             if (Entity* e = ref.get()) destroyNow(*e);
     }
-    std::erase(components_, nullptr);
-    std::erase(pendingStarts_, nullptr);
+    // One sweep over the lists for everything destroyed above, not one per
+    // component: a scene's teardown stays linear in its size. The released
+    // objects live until then, so the lists never point at freed memory.
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    ++componentsVersion_;
+    std::erase_if(pendingStarts_, [](const Component* c) { return c->destroyed_; });
+    releasedEntities_.clear();
+    releasedComponents_.clear();
 }
 
 void World::destroyNow(Entity& e) {
@@ -243,14 +250,9 @@ void World::releaseTree(Entity& e) {
     for (EntityRef child : e.children_)
         if (Entity* c = child.get()) releaseTree(*c);
     for (EngineSystem* s : systems_) s->onEntityDestroyed(e);
-    for (auto& c : e.components_) {
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-        ++componentsVersion_;
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
-    }
     uint32_t index = e.self_.index;
     Slot& slot = slots_[index];
-    std::unique_ptr<Entity> owned = std::move(slot.entity);
+    releasedEntities_.push_back(std::move(slot.entity));
     ++slot.generation;
     freeSlots_.push_back(index);
     --liveEntities_;
@@ -316,7 +318,7 @@ void World::notifyApplicationFocus(bool hasFocus) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableHooked_)
+        if (c->started_ && c->enableHooked_)
             guarded(*c, "focus hook", [&] { c->onApplicationFocus(hasFocus); });
     }
     if (!hasFocus && prefs_) prefs_->save();
@@ -332,16 +334,16 @@ void World::runPendingStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch = std::move(pendingStarts_);
         pendingStarts_.clear();
-        // Types registered with an earlier execution order start first
+        // Types registered with an earlier start order start first
         // (the game status loads before anything reads it). A batch in order
         // already, as those of a running battle are, skips the sort's buffer.
         auto earlier = [](const Component* a, const Component* b) {
-            auto order = [](const Component* c) { return c && c->type_ ? c->type_->executionOrder : 0; };
+            auto order = [](const Component* c) { return c->type_ ? c->type_->startOrder() : 0; };
             return order(a) < order(b);
         };
         if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
         for (Component* c : batch) {
-            if (!c || !c->startPending_) continue;
+            if (!c->startPending_) continue;
             c->startPending_ = false;
             if (c->destroyed_ || !c->enableHooked_ || c->started_) continue;
             c->started_ = true;
@@ -361,7 +363,7 @@ void World::runPhysicsSteps() {
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enableHooked_) guarded(*c, "physics-step hook", [&] { c->onPhysicsStep(); });
+            if (c->started_ && c->enableHooked_) guarded(*c, "physics-step hook", [&] { c->onPhysicsStep(); });
         }
         for (EngineSystem* s : systems_) s->onPhysicsStep(*this, static_cast<float>(Clock::kPhysicsStep));
         resumeRoutines(true);
@@ -373,7 +375,7 @@ void World::runFrameHooks() {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableHooked_) guarded(*c, "frame hook", [&] { c->onFrame(); });
+        if (c->started_ && c->enableHooked_) guarded(*c, "frame hook", [&] { c->onFrame(); });
     }
 }
 

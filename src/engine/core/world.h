@@ -169,6 +169,11 @@ private:
     void resume(RoutineState& r);
     bool waitOver(const RoutineState& r, bool physicsStep) const;
     void finishRoutine(RoutineState& r);
+    void stop(RoutineState& r);
+    template <typename Pick>
+    void stopOwned(const Component& owner, Pick pick);
+    void linkToOwner(RoutineState& r);
+    void unlinkFromOwner(RoutineState& r);
     void compactRoutines();
 
     Registry& registry_;
@@ -197,6 +202,10 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
+    // What the end-of-frame destruction took out, freed once the lists above
+    // no longer name it.
+    std::vector<std::unique_ptr<Entity>> releasedEntities_;
+    std::vector<std::unique_ptr<Component>> releasedComponents_;
 
     std::vector<std::unique_ptr<RoutineState>> routines_;  // by id
     std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // ended records, reused by the next starts

@@ -23,8 +23,6 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    // Earlier orders start first within one batch of start hooks.
-    int executionOrder = 0;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
     // A type that animation states name to mark themselves (a state
@@ -41,10 +39,15 @@ struct TypeInfo {
     const OpInfo* findOperation(std::string_view opName) const;
     // Reads a JSON object of fields onto `object`; unknown fields are errors.
     void readFields(void* object, const Json& fields, LoadContext& ctx) const;
+    // Earlier orders start first within one batch of start hooks.
+    int startOrder() const { return startOrder_; }
     TypeInfo& startOrder(int order) {
-        executionOrder = order;
+        startOrder_ = order;
         return *this;
     }
+
+private:
+    int startOrder_ = 0;
 };
 
 class Registry {
