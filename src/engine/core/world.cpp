@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <fmt/format.h>
 
 #include "engine/core/builtin_components.h"
@@ -14,16 +15,43 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+
+// In creation order: when the current world goes, the newest other one takes over.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
 
+bool isLive(const World* world) { return std::ranges::find(liveWorlds(), world) != liveWorlds().end(); }
+
+// Ids run on and wrap, skipping 0 and the ids of live worlds, so a handle
+// kept past its world meets its id again only thousands of worlds later.
+uint32_t takeWorldId() {
+    static uint32_t last = 0;
+    if (liveWorlds().size() >= EntityRef::kWorldIds - 1) throw std::length_error("too many live worlds");
+    auto taken = [](uint32_t id) {
+        return std::ranges::any_of(liveWorlds(), [id](const World* w) { return w->id() == id; });
+    };
+    do last = (last + 1) % EntityRef::kWorldIds;
+    while (last == 0 || taken(last));
+    return last;
+}
+}  // namespace
+
 World* World::current() { return g_current; }
+
+CurrentWorld::CurrentWorld(World& world) : previous_(g_current) { g_current = &world; }
+
+CurrentWorld::~CurrentWorld() {
+    if (isLive(previous_)) g_current = previous_;
+}
 
 Entity* EntityRef::get() const {
     return index == 0 || !g_current ? nullptr : g_current->resolve(*this);
 }
 
-World::World(Registry& registry, Assets& assets)
-    : registry_(registry), assets_(assets), previousCurrent_(g_current) {
+World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(assets), id_(takeWorldId()) {
+    liveWorlds().push_back(this);
     g_current = this;
     slots_.emplace_back();  // slot 0 stands for none
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -31,13 +59,19 @@ World::World(Registry& registry, Assets& assets)
 }
 
 World::~World() {
+    World* outer = g_current;
+    g_current = this;  // the destroy hooks resolve their handles here
     destroyAllForLoad(true);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     scenes_.reset();
     systems_.clear();
     ownedSystems_.clear();
-    g_current = previousCurrent_;
+    std::erase(liveWorlds(), this);
+    if (outer != this)
+        g_current = outer;
+    else
+        g_current = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
 void World::addSystem(EngineSystem* system) { systems_.push_back(system); }
@@ -59,11 +93,16 @@ Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
+        if (slots_.size() > EntityRef::kMaxIndex) throw std::length_error("a world holds at most 1048575 entities");
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.entity = std::make_unique<Entity>(*this, EntityRef{index, slot.generation}, std::move(name));
+    EntityRef self;
+    self.index = index;
+    self.world = id_;
+    self.generation = slot.generation;
+    slot.entity = std::make_unique<Entity>(*this, self, std::move(name));
     Entity& e = *slot.entity;
     e.activeSelf_ = active;
     if (parent) e.setParent(parent, false);
@@ -77,7 +116,7 @@ Entity& World::createEntity(std::string name, Entity* parent) {
 }
 
 Entity* World::resolve(EntityRef ref) const {
-    if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+    if (ref.index == 0 || ref.world != id_ || ref.index >= slots_.size()) return nullptr;
     const Slot& slot = slots_[ref.index];
     return slot.generation == ref.generation ? slot.entity.get() : nullptr;
 }
@@ -297,6 +336,7 @@ Entity* World::findByName(std::string_view name) const {
 // ---------------------------------------------------------------- the frame
 
 void World::runFrame(double realSeconds) {
+    CurrentWorld self(*this);
     clock_.beginFrame(realSeconds);
     for (EngineSystem* s : systems_) s->onInput(*this);
     runPendingStarts();
@@ -311,6 +351,7 @@ void World::runFrame(double realSeconds) {
 }
 
 void World::notifyApplicationFocus(bool hasFocus) {
+    CurrentWorld self(*this);
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];

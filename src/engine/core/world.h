@@ -45,8 +45,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that entity handles resolve against (one at a time).
+    // The world that entity handles resolve against (one at a time): the
+    // newest live world, or the one a CurrentWorld scope names. Its frames,
+    // scene loads and teardown run with it current.
     static World* current();
+    // Tells this world's handles from every other live world's.
+    uint32_t id() const { return id_; }
 
     Registry& registry() { return registry_; }
     Assets& assets() { return assets_; }
@@ -198,9 +202,22 @@ private:
     std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // ended records, reused by the next starts
     uint64_t nextRoutineId_ = 0;
 
+    uint32_t id_;
     bool quit_ = false;
     std::string quitReason_;
-    World* previousCurrent_ = nullptr;
+};
+
+// Makes `world` the current one for the scope's life, then gives the previous
+// one back: for code that drives two live worlds side by side.
+class CurrentWorld {
+public:
+    explicit CurrentWorld(World& world);
+    ~CurrentWorld();
+    CurrentWorld(const CurrentWorld&) = delete;
+    CurrentWorld& operator=(const CurrentWorld&) = delete;
+
+private:
+    World* previous_;
 };
 
 template <typename T>
