@@ -99,7 +99,8 @@ void BattleManager::findInteractionManager() {
                                      world().scenes().activeName()));
 }
 
-// The icons call OnHeroClicked when tapped.
+// The icons call OnHeroClicked when tapped, through the manager's handle:
+// an icon may outlive the manager.
 void BattleManager::fillHeroIcons() {
     UIManager* icons = _uiManager.get();
     if (!icons) {
@@ -108,8 +109,10 @@ void BattleManager::fillHeroIcons() {
         return;
     }
     HeroUnit* selected = _currentUnit.get();
-    icons->SetHeroesIcons(Heores, [this](engine::EntityRef hero) { OnHeroClicked(hero); },
-                          selected ? selected->entityRef() : engine::EntityRef{});
+    auto onIconClick = [self = engine::refTo(this)](engine::EntityRef hero) {
+        if (BattleManager* manager = self.get()) manager->OnHeroClicked(hero);
+    };
+    icons->SetHeroesIcons(Heores, onIconClick, selected ? selected->entityRef() : engine::EntityRef{});
 }
 
 void BattleManager::initInputMouseManager() {

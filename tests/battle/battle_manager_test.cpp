@@ -272,6 +272,27 @@ TEST_F(BattleManagerTest, WithoutASoundManagerTheSelectionLogsOnceAndGoesOn) {
     EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 1u) << log.joined();
 }
 
+// The units, the pointer, the pickups and the hero icons call the manager
+// through their events; a manager gone before them is skipped, not called.
+TEST_F(BattleManagerTest, AManagerDestroyedDuringTheBattleIsCalledByNoneOfItsEvents) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    world.destroy(manager->entity());
+    t.run(1);
+    selections.clear();
+    kill(heroes[0]);
+    EXPECT_EQ(controller(heroes[0]).deaths(), 1) << "the unit's own death listener still runs";
+    t.runSeconds(4);
+    EXPECT_FALSE(heroes[0]->activeInHierarchy()) << "no manager, no respawn";
+    tapAndWait(at(heroes[1]));
+    std::string iconTap =
+        fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    Presentation::of(world).playScript(InputScript::parse(iconTap, "icon tap"));
+    t.runSeconds(kClickReported);
+    world.findWithTag("SugarManager")->getComponent<SugarManager>()->score(20);
+    EXPECT_TRUE(selections.empty()) << "nothing selected a hero";
+    EXPECT_FALSE(named("EndPanel").activeSelf());
+}
+
 TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
     struct Case {
         float before;
