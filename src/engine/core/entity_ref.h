@@ -1,9 +1,10 @@
 #pragma once
 // Weak handles to entities. The zero value is none; a destroyed entity's slot
 // moves to a new generation, so every old handle stops resolving and compares
-// equal to none. A handle also names the world that made it and resolves in
-// no other: a handle kept past its world (a static, a second world in a test)
-// is none, never another world's entity.
+// equal to none. A handle also names the world that made it and resolves
+// there, whichever world is current, and in no other: a handle kept past its
+// world (a static, a second world in a test) is none, never another world's
+// entity.
 #include <cstdint>
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <fmt/format.h>
 
@@ -16,6 +17,9 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
+// Live worlds by id: a handle resolves in its own world, whichever is current.
+std::array<World*, EntityRef::kWorldIds> g_byId{};
+
 // In creation order: when the current world goes, the newest other one takes over.
 std::vector<World*>& liveWorlds() {
     static std::vector<World*> worlds;
@@ -29,11 +33,8 @@ bool isLive(const World* world) { return std::ranges::find(liveWorlds(), world) 
 uint32_t takeWorldId() {
     static uint32_t last = 0;
     if (liveWorlds().size() >= EntityRef::kWorldIds - 1) throw std::length_error("too many live worlds");
-    auto taken = [](uint32_t id) {
-        return std::ranges::any_of(liveWorlds(), [id](const World* w) { return w->id() == id; });
-    };
     do last = (last + 1) % EntityRef::kWorldIds;
-    while (last == 0 || taken(last));
+    while (last == 0 || g_byId[last]);
     return last;
 }
 }  // namespace
@@ -47,10 +48,12 @@ CurrentWorld::~CurrentWorld() {
 }
 
 Entity* EntityRef::get() const {
-    return index == 0 || !g_current ? nullptr : g_current->resolve(*this);
+    const World* owner = index == 0 ? nullptr : g_byId[world];
+    return owner ? owner->resolve(*this) : nullptr;
 }
 
 World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(assets), id_(takeWorldId()) {
+    g_byId[id_] = this;
     liveWorlds().push_back(this);
     g_current = this;
     slots_.emplace_back();  // slot 0 stands for none
@@ -68,6 +71,7 @@ World::~World() {
     systems_.clear();
     ownedSystems_.clear();
     std::erase(liveWorlds(), this);
+    g_byId[id_] = nullptr;
     if (outer != this)
         g_current = outer;
     else

@@ -45,9 +45,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that entity handles resolve against (one at a time): the
-    // newest live world, or the one a CurrentWorld scope names. Its frames,
-    // scene loads and teardown run with it current.
+    // The world of the code that runs now, for what reaches it without a
+    // handle (the main camera, routine waits): the newest live world, or the
+    // one a CurrentWorld scope names. Its frames, scene loads and teardown run
+    // with it current; code that drives a world from outside them while
+    // another is current (a test running two) makes it current first.
     static World* current();
     // Tells this world's handles from every other live world's.
     uint32_t id() const { return id_; }
@@ -75,6 +77,7 @@ public:
 
     // An empty, active entity; its components' hooks run as they are added.
     Entity& createEntity(std::string name, Entity* parent = nullptr);
+    // The entity of one of this world's handles; none for another world's.
     Entity* resolve(EntityRef ref) const;
     // Marks an entity (with its children) or one component for destruction
     // at the end of the frame.

@@ -13,49 +13,52 @@ using testing_support::TestWorld;
 
 namespace {
 
-// Notes in its frame hook whether a handle of its own world resolves.
-struct Resolver : Component {
-    EntityRef target;
-    bool resolved = false;
-    void onFrame() override { resolved = target.exists(); }
+// Notes in its frame hook which world is current.
+struct CurrentWatcher : Component {
+    World* seen = nullptr;
+    void onFrame() override { seen = World::current(); }
 };
 
 }  // namespace
 
-TEST(Worlds, AHandleResolvesOnlyInTheWorldThatMadeIt) {
+TEST(Worlds, AHandleResolvesInTheWorldThatMadeItAndInNoOther) {
     TestWorld t;
     World& first = *t.world;
-    EntityRef fromFirst = first.createEntity("Same slot").ref();
+    Entity& inFirst = first.createEntity("Same slot");
     auto second = std::make_unique<World>(t.registry, t.assets);
-    EntityRef fromSecond = second->createEntity("Same slot").ref();
+    Entity& inSecond = second->createEntity("Same slot");
+    EntityRef fromFirst = inFirst.ref(), fromSecond = inSecond.ref();
     ASSERT_EQ(fromFirst.index, fromSecond.index) << "both take the first slot of their world";
     ASSERT_EQ(fromFirst.generation, fromSecond.generation);
 
     EXPECT_EQ(World::current(), second.get()) << "the newest world is current";
-    EXPECT_FALSE(fromFirst.exists()) << "the first world's handle finds nothing in the second";
-    EXPECT_TRUE(fromSecond.exists());
-    {
-        CurrentWorld scope(first);
-        EXPECT_TRUE(fromFirst.exists());
-        EXPECT_FALSE(fromSecond.exists());
-    }
+    EXPECT_EQ(fromFirst.get(), &inFirst) << "whichever world is current";
+    EXPECT_EQ(fromSecond.get(), &inSecond);
+    EXPECT_EQ(first.resolve(fromSecond), nullptr);
+    EXPECT_EQ(second->resolve(fromFirst), nullptr);
+    EXPECT_FALSE(fromFirst == fromSecond);
+
     second.reset();
     auto third = std::make_unique<World>(t.registry, t.assets);
-    third->createEntity("Same slot again");
-    CurrentWorld scope(*third);
+    EntityRef fromThird = third->createEntity("Same slot again").ref();
+    ASSERT_EQ(fromThird.index, fromSecond.index);
     EXPECT_FALSE(fromSecond.exists()) << "a gone world's handle stays none in the next one";
+    EXPECT_EQ(third->resolve(fromSecond), nullptr);
 }
 
-TEST(Worlds, AFrameRunsWithItsOwnWorldCurrent) {
+TEST(Worlds, AFrameRunsWithItsOwnWorldCurrentAndGivesTheCurrentOneBack) {
     TestWorld t;
     World& first = *t.world;
-    Entity& e = first.createEntity("Resolver");
-    Resolver& resolver = e.addComponent<Resolver>();
-    resolver.target = e.ref();
+    CurrentWatcher& watcher = first.createEntity("Watcher").addComponent<CurrentWatcher>();
     World second(t.registry, t.assets);
     first.runFrame(1.0 / 60);
-    EXPECT_TRUE(resolver.resolved) << "the first world's frame resolves its own handles";
-    EXPECT_EQ(World::current(), &second) << "and gives the current world back";
+    EXPECT_EQ(watcher.seen, &first);
+    EXPECT_EQ(World::current(), &second);
+    {
+        CurrentWorld scope(first);
+        EXPECT_EQ(World::current(), &first);
+    }
+    EXPECT_EQ(World::current(), &second);
 }
 
 TEST(Worlds, AWorldEndingBeforeANewerOneLeavesTheNewerCurrent) {
