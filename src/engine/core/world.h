@@ -27,6 +27,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/entity.h"
+#include "engine/core/instances.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 
@@ -62,6 +63,13 @@ public:
     // The preference store, when the application set one.
     PrefsStore* prefs() const { return prefs_; }
     void setPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+
+    // The world's one object of type T (engine/core/instances.h), made on
+    // first use and ended after the world's last destroy hook.
+    template <typename T>
+    T& instance() {
+        return instances_.get<T>();
+    }
 
     void addSystem(EngineSystem* system);
     // A system the World owns (the built-in physics and presentation).
@@ -206,6 +214,7 @@ private:
     uint64_t nextRoutineId_ = 0;
 
     uint32_t id_;
+    Instances instances_;
     bool quit_ = false;
     std::string quitReason_;
 };
