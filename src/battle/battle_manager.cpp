@@ -188,7 +188,7 @@ engine::Routine BattleManager::waitForNewHeroesRespawnToBeSelected(engine::Entit
 
 void BattleManager::markChange(engine::EntityRef /*prevHero*/, engine::EntityRef newHero) {
     if (InteractionManager* markers = _interactionManager.get()) markers->SelectUnitInteraction(newHero);
-    SoundManager::PlaySoundOrLog(Sound::SelectHero, "No sound was found");
+    SoundManager::PlaySoundOrLog(world(), Sound::SelectHero, "No sound was found");
     if (HeroUnit* selected = _currentUnit.get()) selected->OnUnitSelect.raise(selected->entityRef());
 }
 

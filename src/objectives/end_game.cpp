@@ -105,7 +105,7 @@ void EndGame::wonMessage(int score) {
     setActive(endPanel, true);
     setActive(wonTitle, true);
     setActive(wonMes, true);
-    SoundManager::PlaySoundOrLog(Sound::Win, "No SoundManager to play the win");
+    SoundManager::PlaySoundOrLog(world(), Sound::Win, "No SoundManager to play the win");
     setActive(restartButton, false);
 
     setActive(goldStar1, true);
@@ -145,7 +145,7 @@ void EndGame::recordWin(GameStatus& status) {
 
 void EndGame::lostMessage() {
     outcome_ = MatchOutcome::Lost;
-    SoundManager::PlaySoundOrLog(Sound::Lose, "No SoundManager to play the loss");
+    SoundManager::PlaySoundOrLog(world(), Sound::Lose, "No SoundManager to play the loss");
     setActive(endPanel, true);
     setActive(lostTitle, true);
     setActive(lostMes, true);
