@@ -64,9 +64,8 @@ const engine::FieldTable<BattleManager> BattleManager::fields{
     engine::operation("goToNextLevel", &BattleManager::goToNextLevel),
     engine::operation("restartLevel", &BattleManager::restartLevel)};
 
-BattleManager* BattleManager::Instance() {
-    engine::Entity* e = _instance.get();
-    return e ? e->getComponent<BattleManager>() : nullptr;
+BattleManager* BattleManager::Instance(engine::World& world) {
+    return world.instance<engine::Ref<BattleManager>>().get();
 }
 
 HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
@@ -74,7 +73,7 @@ HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
 // ------------------------------------------------------------ hooks
 
 void BattleManager::onCreate() {
-    _instance = entityRef();
+    world().instance<engine::Ref<BattleManager>>() = engine::refTo(this);
     engine::Entity* status = world().findWithTag("GameStatus");
     gs = status ? status->ref() : engine::EntityRef{};
     if (!Heores.empty()) _currentUnit = engine::refTo(controllerOf(Heores.front()));

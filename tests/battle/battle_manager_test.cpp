@@ -66,7 +66,7 @@ struct BattleManagerTest : ::testing::Test {
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
         if (beforeStart) beforeStart();
         t.run(1);
-        manager = BattleManager::Instance();
+        manager = BattleManager::Instance(world);
         ASSERT_NE(manager, nullptr);
         points = world.findByName("ControlPointsManager")->getComponent<ControlPointsManager>();
         heroes = manager->getHeroes();
@@ -337,7 +337,7 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         SCOPED_TRACE(fmt::format("{} to {}", c.from, c.to));
         t.prefs.setInt("lastLevelCosen", 5);
         world.scenes().loadNow(c.from);
-        if (!BattleManager::Instance()) {
+        if (!BattleManager::Instance(world)) {
             // A stand-in level: the two pieces the ways out use.
             Entity& status = world.createEntity("GameStatus");
             status.setTag("GameStatus");
@@ -346,7 +346,7 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         }
         t.run(1);
         world.clock().setTimeScale(0);
-        (BattleManager::Instance()->*c.way)();
+        (BattleManager::Instance(world)->*c.way)();
         t.run(1);
         EXPECT_EQ(world.scenes().activeName(), c.to);
         EXPECT_EQ(world.clock().timeScale(), 1.0f);
