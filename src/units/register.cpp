@@ -1,9 +1,6 @@
 #include "units/register.h"
 
-#include <mutex>
-
 #include "engine/data/registry.h"
-#include "engine/data/report.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
 #include "units/hero_unit_report.h"
@@ -15,9 +12,7 @@ void registerUnitsComponents(engine::Registry& registry) {
     registry.component<Movment2D>("Movment2D");
     registry.component<Health>("Health");
     registry.component<HeroUnit>("HeroUnit");
-    // The report's contributors are process-wide; every registry registers again.
-    static std::once_flag reportAdded;
-    std::call_once(reportAdded, [] { engine::addReportContributor(reportUnits); });
+    registry.addReportContributor(reportUnits);
 }
 
 }  // namespace game
