@@ -26,7 +26,9 @@ std::vector<World*>& liveWorlds() {
     return worlds;
 }
 
-bool isLive(const World* world) { return std::ranges::find(liveWorlds(), world) != liveWorlds().end(); }
+bool isLive(const World* world) {
+    return std::find(liveWorlds().begin(), liveWorlds().end(), world) != liveWorlds().end();
+}
 
 // Ids run on and wrap, skipping 0 and the ids of live worlds, so a handle
 // kept past its world meets its id again only thousands of worlds later.
@@ -63,7 +65,7 @@ World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(
 
 World::~World() {
     World* outer = g_current;
-    g_current = this;  // the destroy hooks resolve their handles here
+    g_current = this;  // its destroy hooks run with it current
     destroyAllForLoad(true);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
