@@ -24,6 +24,7 @@ namespace game {
 
 class Respawn : public engine::Component {
 public:
+    // What the design keeps static, one per world.
     struct Shared {
         std::vector<engine::EntityRef> respawnHeroesPrefabsArray;
         std::vector<engine::EntityRef> respawnEnemiesPrefabsArray;

@@ -1,7 +1,5 @@
 #include "battle/ui_data.h"
 
-#include <algorithm>
-
 #include "engine/core/world.h"
 
 namespace game {
