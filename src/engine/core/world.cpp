@@ -49,9 +49,12 @@ CurrentWorld::~CurrentWorld() {
     if (isLive(previous_)) g_current = previous_;
 }
 
+// The hottest look-up of the engine (every activity test walks parents
+// through it): the owner comes from the table, so only the slot is checked.
 Entity* EntityRef::get() const {
-    const World* owner = index == 0 ? nullptr : g_byId[world];
-    return owner ? owner->resolve(*this) : nullptr;
+    if (index == 0) return nullptr;
+    const World* owner = g_byId[world];
+    return owner ? owner->entityAt(index, generation) : nullptr;
 }
 
 World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(assets), id_(takeWorldId()) {
@@ -122,9 +125,13 @@ Entity& World::createEntity(std::string name, Entity* parent) {
 }
 
 Entity* World::resolve(EntityRef ref) const {
-    if (ref.index == 0 || ref.world != id_ || ref.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[ref.index];
-    return slot.generation == ref.generation ? slot.entity.get() : nullptr;
+    return ref.index == 0 || ref.world != id_ ? nullptr : entityAt(ref.index, ref.generation);
+}
+
+Entity* World::entityAt(uint32_t index, uint32_t generation) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.generation == generation ? slot.entity.get() : nullptr;
 }
 
 Component& World::attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks) {

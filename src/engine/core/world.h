@@ -157,6 +157,7 @@ public:
     void reportHookError(const Component& c, const char* what, const std::string& message);
 
 private:
+    friend struct EntityRef;
     friend bool detail::suspendOn(Routine::Handle h, WaitCondition wait);
     friend uint64_t detail::startNested(Routine::Handle parent, Routine child);
 
@@ -165,6 +166,8 @@ private:
         std::unique_ptr<Entity> entity;
     };
 
+    // The entity in a slot of this world, if it is of that generation.
+    Entity* entityAt(uint32_t index, uint32_t generation) const;
     void activateTree(Entity& e);
     void deactivateTree(Entity& e);
     void enableComponent(Component& c);
