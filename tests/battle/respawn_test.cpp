@@ -179,6 +179,23 @@ TEST_F(RespawnTest, ASpecialPositionReturnKeepsTheHealthAndSkipsTheParking) {
     EXPECT_EQ(health("Hero1").GetCurrentHealth(), wounded);
 }
 
+// Run-wide as designed: the last indices (not the points: each scene finds
+// its own) carry over from one battle scene of a world to the next.
+TEST_F(RespawnTest, TheLastIndicesCarryOverToTheWorldsNextBattles) {
+    Respawn::Shared& state = Respawn::shared(world);
+    load();
+    for (int battle = 1; battle <= 3; ++battle) {
+        SCOPED_TRACE(fmt::format("battle {}", battle));
+        dieAndReturn("Hero1");
+        int last = state.heroesLastPosIndex;
+        load();
+        EXPECT_EQ(state.heroesLastPosIndex, last) << "the scene load keeps it";
+        EXPECT_EQ(state.respawnHeroesPrefabsArray.size(), 2u) << "the new scene's points";
+        dieAndReturn("Hero1");
+        EXPECT_NE(state.heroesLastPosIndex, last) << "the first return avoids the index the last battle used";
+    }
+}
+
 // The points and last indices were statics: a second world's battle took the
 // first one's points over, and a new world began with the old indices.
 TEST_F(RespawnTest, ASecondWorldKeepsItsOwnPointsAndLastIndices) {
