@@ -58,8 +58,8 @@ const engine::FieldTable<BattleManager> BattleManager::fields{
     engine::operation("goToNextLevel", &BattleManager::goToNextLevel),
     engine::operation("restartLevel", &BattleManager::restartLevel)};
 
-BattleManager* BattleManager::Instance() {
-    return componentOf<BattleManager>(_instance);
+BattleManager* BattleManager::Instance(engine::World& world) {
+    return world.instance<engine::Ref<BattleManager>>().get();
 }
 
 HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
@@ -67,7 +67,7 @@ HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
 // ------------------------------------------------------------ hooks
 
 void BattleManager::onCreate() {
-    _instance = entityRef();
+    world().instance<engine::Ref<BattleManager>>() = engine::refTo(this);
     engine::Entity* status = world().findWithTag("GameStatus");
     gs = status ? status->ref() : engine::EntityRef{};
     if (!Heores.empty()) _currentUnit = engine::refTo(componentOf<HeroUnit>(Heores.front()));
@@ -92,7 +92,8 @@ void BattleManager::findInteractionManager() {
                                      world().scenes().activeName()));
 }
 
-// The icons call OnHeroClicked when tapped.
+// The icons call OnHeroClicked when tapped, through the manager's handle:
+// an icon may outlive the manager.
 void BattleManager::fillHeroIcons() {
     UIManager* icons = _uiManager.get();
     if (!icons) {
@@ -101,8 +102,10 @@ void BattleManager::fillHeroIcons() {
         return;
     }
     HeroUnit* selected = _currentUnit.get();
-    icons->SetHeroesIcons(Heores, [this](engine::EntityRef hero) { OnHeroClicked(hero); },
-                          selected ? selected->entityRef() : engine::EntityRef{});
+    auto onIconClick = [self = engine::refTo(this)](engine::EntityRef hero) {
+        if (BattleManager* manager = self.get()) manager->OnHeroClicked(hero);
+    };
+    icons->SetHeroesIcons(Heores, onIconClick, selected ? selected->entityRef() : engine::EntityRef{});
 }
 
 void BattleManager::initInputMouseManager() {
@@ -179,7 +182,7 @@ engine::Routine BattleManager::waitForNewHeroesRespawnToBeSelected(engine::Entit
 
 void BattleManager::markChange(engine::EntityRef /*prevHero*/, engine::EntityRef newHero) {
     if (InteractionManager* markers = _interactionManager.get()) markers->SelectUnitInteraction(newHero);
-    SoundManager::PlaySoundOrLog(Sound::SelectHero, "No sound was found");
+    SoundManager::PlaySoundOrLog(world(), Sound::SelectHero, "No sound was found");
     if (HeroUnit* selected = _currentUnit.get()) selected->OnUnitSelect.raise(selected->entityRef());
 }
 

@@ -14,7 +14,7 @@
 namespace game {
 
 void reportBattle(engine::World& world, nlohmann::json& report) {
-    BattleManager* manager = BattleManager::Instance();
+    BattleManager* manager = BattleManager::Instance(world);
     if (!manager) return;
     nlohmann::json heroes = nlohmann::json::array();
     for (engine::EntityRef hero : manager->getHeroes()) {

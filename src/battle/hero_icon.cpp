@@ -22,9 +22,10 @@ const engine::FieldTable<HeroIcon> HeroIcon::fields{
     engine::operation("setIconToUnavailableColor", &HeroIcon::setIconToUnavailableColor)};
 
 namespace {
-const UIData* colours() {
-    if (!UIData::instance) engine::logError("HeroIcon: no UIData registered for the icon colours");
-    return UIData::instance;
+const UIData* colours(engine::World& world) {
+    const UIData* inUse = UIData::instance(world);
+    if (!inUse) engine::logError("HeroIcon: no UIData registered for the icon colours");
+    return inUse;
 }
 }  // namespace
 
@@ -39,15 +40,15 @@ void HeroIcon::setIconSprite(engine::PictureRef sprite) {
 }
 
 void HeroIcon::setIconToSelectedColor() {
-    if (const UIData* c = colours()) setColor(c->getSelectedHeroIconColor());
+    if (const UIData* c = colours(world())) setColor(c->getSelectedHeroIconColor());
 }
 
 void HeroIcon::setIconToRegularColor() {
-    if (const UIData* c = colours()) setColor(c->getHeroIconColor());
+    if (const UIData* c = colours(world())) setColor(c->getHeroIconColor());
 }
 
 void HeroIcon::setIconToUnavailableColor() {
-    if (const UIData* c = colours()) setColor(c->getHeroNotAvailableIconColor());
+    if (const UIData* c = colours(world())) setColor(c->getHeroNotAvailableIconColor());
 }
 
 void HeroIcon::setHero(engine::EntityRef newHero) {

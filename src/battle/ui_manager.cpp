@@ -22,7 +22,7 @@ void UIManager::onCreate() {
         heoresIcons.clear();
         for (engine::Entity* icon : world().findAllWithTag("HeroIcon")) heoresIcons.push_back(icon->ref());
     }
-    if (!UIData::instance && uiData) UIData::instance = uiData.get();
+    if (!UIData::instance(world()) && uiData) UIData::setInstance(world(), uiData);
 }
 
 void UIManager::onDestroy() {

@@ -27,7 +27,7 @@ void UnitsInit::onStart() {
     }
     std::vector<int> deck(status->deckPlayers.begin(), status->deckPlayers.end());
     std::vector<engine::EntityRef> heroes = initUnits(getUnitsPrefs(heroesData.get(), deck), startPoses, deck);
-    if (BattleManager* manager = BattleManager::Instance())
+    if (BattleManager* manager = BattleManager::Instance(world()))
         manager->setHeroes(std::move(heroes));
     else
         engine::logError(fmt::format("UnitsInit: no BattleManager in the scene '{}' to take the heroes",

@@ -103,7 +103,7 @@ void EndGame::wonMessage(int score) {
     setActive(endPanel, true);
     setActive(wonTitle, true);
     setActive(wonMes, true);
-    SoundManager::PlaySoundOrLog(Sound::Win, "No SoundManager to play the win");
+    SoundManager::PlaySoundOrLog(world(), Sound::Win, "No SoundManager to play the win");
     setActive(restartButton, false);
 
     setActive(goldStar1, true);
@@ -142,7 +142,7 @@ void EndGame::recordWin(GameStatus& status) {
 
 void EndGame::lostMessage() {
     outcome_ = MatchOutcome::Lost;
-    SoundManager::PlaySoundOrLog(Sound::Lose, "No SoundManager to play the loss");
+    SoundManager::PlaySoundOrLog(world(), Sound::Lose, "No SoundManager to play the loss");
     setActive(endPanel, true);
     setActive(lostTitle, true);
     setActive(lostMes, true);

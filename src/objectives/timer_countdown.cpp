@@ -36,7 +36,7 @@ void TimerCountdown::onFrame() {
     } else if (secondsLeft == kRushSeconds && !rushTimePlayed_) {
         // A one-shot sound: started again in every frame of this second it would stutter.
         rushTimePlayed_ = true;
-        SoundManager::PlaySoundOrLog(Sound::RushTime, "No SoundManager to play RushTime");
+        SoundManager::PlaySoundOrLog(world(), Sound::RushTime, "No SoundManager to play RushTime");
     }
 }
 

@@ -268,7 +268,7 @@ void HeroCard::onUpgrade() {
     if (screen) screen->updateBars();
     if (ChangeHero* hub = cm.get(); hub && cardStat == cardStatus::inUse) hub->cardUpgrade.raise(heroId, level);
     if (screen) screen->updateCardsdisplay();
-    SoundManager::PlaySoundOrLog(Sound::UpgradeHero, "No SoundManager to play the upgrade");
+    SoundManager::PlaySoundOrLog(world(), Sound::UpgradeHero, "No SoundManager to play the upgrade");
 }
 
 void HeroCard::infoPressed() {

@@ -1,9 +1,6 @@
 #include "units/register.h"
 
-#include <mutex>
-
 #include "engine/data/registry.h"
-#include "engine/data/report.h"
 #include "units/health.h"
 #include "units/hero_animation_manager.h"
 #include "units/hero_unit.h"
@@ -23,9 +20,7 @@ void registerUnitsComponents(engine::Registry& registry) {
     registry.component<RelativeRotate>("RelativeRotate");
     registry.component<SpriteManager>("SpriteManager");
     registry.component<OverlapAvoider>("OverlapAvoider");
-    // The report's contributors are process-wide; every registry registers again.
-    static std::once_flag reportAdded;
-    std::call_once(reportAdded, [] { engine::addReportContributor(reportUnits); });
+    registry.addReportContributor(reportUnits);
 }
 
 }  // namespace game

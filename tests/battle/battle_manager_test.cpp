@@ -67,7 +67,7 @@ struct BattleManagerTest : ::testing::Test {
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
         if (beforeStart) beforeStart();
         t.run(1);
-        manager = BattleManager::Instance();
+        manager = BattleManager::Instance(world);
         ASSERT_NE(manager, nullptr);
         points = world.findByName("ControlPointsManager")->getComponent<ControlPointsManager>();
         heroes = manager->getHeroes();
@@ -293,6 +293,27 @@ TEST_F(BattleManagerTest, WithoutASoundManagerTheSelectionLogsOnceAndGoesOn) {
     EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 1u) << log.joined();
 }
 
+// The units, the pointer, the pickups and the hero icons call the manager
+// through their events; a manager gone before them is skipped, not called.
+TEST_F(BattleManagerTest, AManagerDestroyedDuringTheBattleIsCalledByNoneOfItsEvents) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    world.destroy(manager->entity());
+    t.run(1);
+    selections.clear();
+    kill(heroes[0]);
+    EXPECT_EQ(controller(heroes[0]).deaths(), 1) << "the unit's own death listener still runs";
+    t.runSeconds(4);
+    EXPECT_FALSE(heroes[0]->activeInHierarchy()) << "no manager, no respawn";
+    tapAndWait(at(heroes[1]));
+    std::string iconTap =
+        fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    Presentation::of(world).playScript(InputScript::parse(iconTap, "icon tap"));
+    t.runSeconds(kClickReported);
+    world.findWithTag("SugarManager")->getComponent<SugarManager>()->score(20);
+    EXPECT_TRUE(selections.empty()) << "nothing selected a hero";
+    EXPECT_FALSE(named("EndPanel").activeSelf());
+}
+
 TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
     struct Case {
         float before;
@@ -337,7 +358,7 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         SCOPED_TRACE(fmt::format("{} to {}", c.from, c.to));
         t.prefs.setInt("lastLevelCosen", 5);
         world.scenes().loadNow(c.from);
-        if (!BattleManager::Instance()) {
+        if (!BattleManager::Instance(world)) {
             // A stand-in level: the two pieces the ways out use.
             Entity& status = world.createEntity("GameStatus");
             status.setTag("GameStatus");
@@ -346,7 +367,7 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         }
         t.run(1);
         world.clock().setTimeScale(0);
-        (BattleManager::Instance()->*c.way)();
+        (BattleManager::Instance(world)->*c.way)();
         t.run(1);
         EXPECT_EQ(world.scenes().activeName(), c.to);
         EXPECT_EQ(world.clock().timeScale(), 1.0f);

@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <fmt/format.h>
 
 #include "engine/core/builtin_components.h"
@@ -14,16 +16,50 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+
+// Live worlds by id: a handle resolves in its own world, whichever is current.
+std::array<World*, EntityRef::kWorldIds> g_byId{};
+
+// In creation order: when the current world goes, the newest other one takes over.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+
+bool isLive(const World* world) {
+    return std::find(liveWorlds().begin(), liveWorlds().end(), world) != liveWorlds().end();
+}
+
+// Ids run on and wrap, skipping 0 and the ids of live worlds, so a handle
+// kept past its world meets its id again only thousands of worlds later.
+uint32_t takeWorldId() {
+    static uint32_t last = 0;
+    if (liveWorlds().size() >= EntityRef::kWorldIds - 1) throw std::length_error("too many live worlds");
+    do last = (last + 1) % EntityRef::kWorldIds;
+    while (last == 0 || g_byId[last]);
+    return last;
+}
+}  // namespace
 
 World* World::current() { return g_current; }
 
-Entity* EntityRef::get() const {
-    return index == 0 || !g_current ? nullptr : g_current->resolve(*this);
+CurrentWorld::CurrentWorld(World& world) : previous_(g_current) { g_current = &world; }
+
+CurrentWorld::~CurrentWorld() {
+    if (isLive(previous_)) g_current = previous_;
 }
 
-World::World(Registry& registry, Assets& assets)
-    : registry_(registry), assets_(assets), previousCurrent_(g_current) {
+// The hottest look-up of the engine (every activity test walks parents
+// through it): the owner comes from the table, so only the slot is checked.
+Entity* EntityRef::get() const {
+    if (index == 0) return nullptr;
+    const World* owner = g_byId[world];
+    return owner ? owner->entityAt(index, generation) : nullptr;
+}
+
+World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(assets), id_(takeWorldId()) {
+    g_byId[id_] = this;
+    liveWorlds().push_back(this);
     g_current = this;
     slots_.emplace_back();  // slot 0 stands for none
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -31,13 +67,20 @@ World::World(Registry& registry, Assets& assets)
 }
 
 World::~World() {
+    World* outer = g_current;
+    g_current = this;  // its destroy hooks run with it current
     destroyAllForLoad(true);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     scenes_.reset();
     systems_.clear();
     ownedSystems_.clear();
-    g_current = previousCurrent_;
+    std::erase(liveWorlds(), this);
+    g_byId[id_] = nullptr;
+    if (outer != this)
+        g_current = outer;
+    else
+        g_current = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
 void World::addSystem(EngineSystem* system) { systems_.push_back(system); }
@@ -59,11 +102,16 @@ Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
+        if (slots_.size() > EntityRef::kMaxIndex) throw std::length_error("a world holds at most 1048575 entities");
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.entity = std::make_unique<Entity>(*this, EntityRef{index, slot.generation}, std::move(name));
+    EntityRef self;
+    self.index = index;
+    self.world = id_;
+    self.generation = slot.generation;
+    slot.entity = std::make_unique<Entity>(*this, self, std::move(name));
     Entity& e = *slot.entity;
     e.activeSelf_ = active;
     if (parent) e.setParent(parent, false);
@@ -77,9 +125,13 @@ Entity& World::createEntity(std::string name, Entity* parent) {
 }
 
 Entity* World::resolve(EntityRef ref) const {
-    if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[ref.index];
-    return slot.generation == ref.generation ? slot.entity.get() : nullptr;
+    return ref.index == 0 || ref.world != id_ ? nullptr : entityAt(ref.index, ref.generation);
+}
+
+Entity* World::entityAt(uint32_t index, uint32_t generation) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.generation == generation ? slot.entity.get() : nullptr;
 }
 
 Component& World::attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks) {
@@ -301,6 +353,7 @@ Entity* World::findByName(std::string_view name) const {
 // ---------------------------------------------------------------- the frame
 
 void World::runFrame(double realSeconds) {
+    CurrentWorld self(*this);
     clock_.beginFrame(realSeconds);
     for (EngineSystem* s : systems_) s->onInput(*this);
     runPendingStarts();
@@ -315,6 +368,7 @@ void World::runFrame(double realSeconds) {
 }
 
 void World::notifyApplicationFocus(bool hasFocus) {
+    CurrentWorld self(*this);
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];

@@ -362,6 +362,7 @@ std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
     type->readFields(type->assetObject(asset.get()), fields, ctx);
     asset->assetPath_ = std::string(relative);
     dataAssets_[std::string(relative)] = asset;
+    asset->onLoaded();
     return asset;
 }
 

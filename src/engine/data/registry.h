@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/fields.h"
+#include "engine/data/report.h"
 
 namespace engine {
 
@@ -78,6 +79,10 @@ public:
     const TypeInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
 
+    // A subsystem's part of the run report; the parts are written in this order.
+    void addReportContributor(ReportContributor contributor) { reportContributors_.push_back(std::move(contributor)); }
+    const std::vector<ReportContributor>& reportContributors() const { return reportContributors_; }
+
 private:
     template <typename T>
     TypeInfo& add(std::string name) {
@@ -106,6 +111,7 @@ private:
     TypeInfo& insert(std::unique_ptr<TypeInfo> info);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<ReportContributor> reportContributors_;
 };
 
 }  // namespace engine

@@ -68,6 +68,7 @@ void SceneManager::loadNow(const std::string& what) {
 }
 
 void SceneManager::switchTo(const Target& target) {
+    CurrentWorld current(world_);
     SceneSpec scene = world_.assets().loadScene(target.file);  // throws before anything changes
     world_.destroyAllForLoad(false);
     for (EngineSystem* s : world_.systemsForScenes()) s->onSceneUnloaded(world_);
