@@ -5,6 +5,7 @@
 // growth is fitted over the four sizes.
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "combat/projectile.h"

@@ -1,7 +1,8 @@
 // Start-up, loading and memory: the real game binary from exec to the end of
-// its first frame, each scene's load in-process, the peak resident memory of
-// a whole Level1 battle, and the heap allocations of a frame once a battle
-// runs (counted by this program's own global operator new).
+// its first frame, each scene's load in-process, the teardown of a scene as
+// it grows, the peak resident memory of a whole Level1 battle, and the heap
+// allocations of a frame once a battle runs (counted by this program's own
+// global operator new).
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <sys/inotify.h>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +309,44 @@ void sceneLoad(benchmark::State& state, const std::string& what, bool cold) {
     state.counters["entities"] = static_cast<double>(game->world->entityCount());
 }
 
+// ---------------------------------------------------------------- teardown of a crowded scene
+
+const int kTeardownSizes[] = {1000, 4000, 16000};
+
+// A scene of `count` marks, each drawn and running a routine of its own (as
+// every unit runs one), on a grid.
+std::string crowdedScene(int count) {
+    nlohmann::json entities = nlohmann::json::array();
+    int columns = static_cast<int>(std::ceil(std::sqrt(count)));
+    for (int i = 0; i < count; ++i)
+        entities.push_back({{"name", "Mark"},
+                            {"position", {0.5 * (i % columns), 0.5 * (i / columns), 0}},
+                            {"components",
+                             {{"CircleRenderer", {{"radius", 0.1}}},
+                              {"SelfDestroyAfter", {{"destroyAfterThisDuration", 1e6}}}}}});
+    std::string path = scratchPath(fmt::format("crowd-{}.json", count));
+    std::ofstream(path) << nlohmann::json{{"entities", entities}}.dump();
+    return path;
+}
+
+// The load of an empty scene over a crowded one that has run a frame: what
+// the old scene's teardown costs as it grows (each entity's share should not).
+void sceneTeardown(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string crowd = crowdedScene(count), empty = scratchPath("empty.json");
+    std::ofstream(empty) << R"({"entities": []})";
+    bench::GameWorld game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.world->scenes().loadNow(crowd);
+        game.world->runFrame(kFrame);
+        state.ResumeTiming();
+        game.world->scenes().loadNow(empty);
+    }
+    std::filesystem::remove(crowd);
+    std::filesystem::remove(empty);
+}
+
 // ---------------------------------------------------------------- allocations of a running battle
 
 // An idle Level1 battle played `warmUp` seconds (units walking to pickups,
@@ -377,6 +417,9 @@ void registerAll() {
         benchmark::RegisterBenchmark(("sceneReload/" + name).c_str(), [what](benchmark::State& s) { sceneLoad(s, what, false); })
             ->Unit(benchmark::kMillisecond)->Iterations(20);
     }
+    auto* teardown = benchmark::RegisterBenchmark("sceneTeardown", sceneTeardown);
+    for (int count : kTeardownSizes) teardown->Arg(count);
+    teardown->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("projectileSpawn", projectileSpawn)->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("battleAllocations", battleAllocations)
         ->ArgNames({"after_s", "frames", "drawn"})
@@ -415,6 +458,14 @@ std::vector<bench::Figure> tabulate(const bench::Results& results) {
                                allocs,
                                fmt::format("({:.0f} bytes)", bytes), "0 (pools)", allocs == 0});
         }
+    auto perEntity = [&](int count) { return bench::find(results, fmt::format("sceneTeardown/{}", count)).realSeconds * 1e6 / count; };
+    for (int count : kTeardownSizes)
+        figures.push_back({fmt::format("teardown of a scene of {} marks, per entity (us)", count), perEntity(count), "us",
+                           "-", true});
+    const int fewest = kTeardownSizes[0], most = std::end(kTeardownSizes)[-1];
+    double growth = perEntity(most) / perEntity(fewest);
+    figures.push_back({fmt::format("teardown per entity, {} marks against {}", most, fewest), growth, "times",
+                       "about 1 (linear, <= 1.5)", growth <= 1.5});
     const bench::Result& spawn = bench::find(results, "projectileSpawn");
     if (spawn.counters.contains("allocs_per_spawn"))
         figures.push_back({"heap allocations of one shot made from its template", spawn.counters.at("allocs_per_spawn"), "",

@@ -9,6 +9,7 @@
 
 #include "fuzz_input.h"
 #include "engine/data/assets.h"
+#include "engine/data/entity_spec.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"

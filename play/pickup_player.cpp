@@ -41,7 +41,7 @@ engine::Entity* nearestPickup(engine::World& world, engine::Vec2 from) {
 void PickupPlayer::play(engine::World& world) {
     if (world.clock().realTime() < nextOrder_) return;
     nextOrder_ = world.clock().realTime() + kOrderEvery;
-    game::BattleManager* manager = game::BattleManager::Instance();
+    game::BattleManager* manager = game::BattleManager::Instance(world);
     if (!manager || manager->getHeroes().empty()) return;
     const auto& heroes = manager->getHeroes();
     engine::Entity* hero = heroes[turn_++ % heroes.size()].get();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates every generated picture into assets/art/ (units/, pickups/,
 # projectiles/, fx/, field/, ui/; the loose files in assets/art/ are
-# hand-made and left alone). Installs Debian's Pillow and DejaVu fonts
+# hand-made and left alone), then the unit animation controllers of
+# assets/anim/units/ that play those frames. Installs Debian's Pillow and DejaVu fonts
 # first if missing: the committed PNGs are byte-identical only with those.
 # Pass --check to compare a fresh run with the committed pictures instead.
 set -euo pipefail
@@ -21,4 +22,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Debian's interpreter, where python3-pil lives (not a pyenv or venv one).
-exec /usr/bin/python3 -B tools/art/generate.py "$@"
+/usr/bin/python3 -B tools/art/generate.py "$@"
+exec /usr/bin/python3 -B tools/art/animators.py "$@"

@@ -5,6 +5,7 @@
 #include "combat/register.h"
 #include "effects/register.h"
 #include "foundation/register.h"
+#include "hazards/register.h"
 #include "objectives/register.h"
 #include "engine/core/builtin_components.h"
 #include "progress/register.h"
@@ -26,6 +27,7 @@ void registerAll(engine::Registry& registry) {
     registerProgressComponents(registry);
     registerTutorialsComponents(registry);
     registerEffectsComponents(registry);
+    registerHazardsComponents(registry);
 }
 
 }  // namespace game

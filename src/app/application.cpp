@@ -1,12 +1,14 @@
 #include "app/application.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 
 #include "game_registry.h"
@@ -32,7 +34,7 @@ volatile std::sig_atomic_t g_signal = 0;
 void onSignal(int signal) { g_signal = signal; }
 
 // Keeps written values on the device: saves at the end of every frame in
-// which the store changed.
+// which the store changed. The world owns it.
 class PrefsSaver : public engine::EngineSystem {
 public:
     explicit PrefsSaver(engine::PrefsStore& store) : store_(store) {}
@@ -143,15 +145,10 @@ struct SdlShutdown {
     }
 };
 
-}  // namespace
-
-int run(const Options& options) {
-    if (options.version) {
-        std::cout << "sugar-tactics " << ST_VERSION << "\n";
-        return 0;
-    }
-    SdlShutdown sdlShutdown;
-    engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
+// Sets up what a run needs before any world exists: the log file, the
+// signals, the store, the video drivers. Returns the exit status when the
+// run ends here (--dump-prefs, no log file, no display).
+std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store) {
     if (!options.logPath.empty() && !engine::openLogFile(options.logPath)) return 2;
     // From here on a signal ends the run through its normal end, which saves.
     std::signal(SIGINT, onSignal);
@@ -166,70 +163,140 @@ int run(const Options& options) {
         std::cerr << "sugar-tactics: no display found; run with --headless to play without a window\n";
         return 2;
     }
+    return std::nullopt;
+}
 
-    engine::Registry registry;
-    game::registerAll(registry);
-    engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
-    engine::World world(registry, assets);
+// The store, its saver and the seed, then the window or offscreen target.
+// The world owns the saver: its teardown, which tells every system of each
+// entity it ends, never calls one that is gone. Returns the exit status
+// when the target cannot be opened.
+std::optional<int> setUpWorld(const Options& options, engine::World& world, engine::PrefsStore& store) {
     world.setPrefs(&store);
+    world.addOwnedSystem(std::make_unique<PrefsSaver>(store));
     world.random().reseed(options.seed ? *options.seed : std::random_device{}());
-    PrefsSaver saver(store);
-    world.addSystem(&saver);
-    engine::Presentation& presentation = engine::Presentation::of(world);
-    if (std::optional<int> status = setUpPresentation(options, presentation)) return *status;
+    return setUpPresentation(options, engine::Presentation::of(world));
+}
+
+// Reads the layers and the build list and loads the scene asked for;
+// returns the exit status when the data is bad.
+std::optional<int> openFirstScene(const Options& options, engine::World& world, engine::PrefsStore& store) {
     try {
-        assets.layers();
+        world.assets().layers();
         world.scenes().readBuildList();
         chooseLevel(options.scene, world.scenes(), store);
-        world.scenes().loadNow(sceneToOpen(options.scene, assets, world.scenes()));
+        world.scenes().loadNow(sceneToOpen(options.scene, world.assets(), world.scenes()));
     } catch (const engine::LoadError& e) {
         std::cerr << "sugar-tactics: " << e.what() << "\n";
         return 2;
     }
+    return std::nullopt;
+}
 
-    std::optional<uint64_t> limit = frameLimit(options);
+struct LoopEnd {
     uint64_t frames = 0;
-    std::string exitReason;
+    std::string reason;
+};
+
+// Runs frames until the frame limit, a quit or a signal.
+LoopEnd runLoop(const Options& options, engine::World& world) {
+    const std::optional<uint64_t> limit = frameLimit(options);
+    engine::Presentation& presentation = engine::Presentation::of(world);
     engine::FramePacer pacer;
-    while (true) {
-        if (limit && frames >= *limit) {
-            exitReason = options.frames ? "frames" : "seconds";
-            break;
-        }
+    for (uint64_t frames = 0;;) {
+        if (limit && frames >= *limit) return {frames, options.frames ? "frames" : "seconds"};
         // Headless runs use the fixed frame time; a window follows the clock on the wall.
         double dt = options.headless ? options.fixedDt
                                      : pacer.waitNextFrame(world.clock().targetFrameRate(),
                                                            presentation.target()->displayRefreshRate());
         world.runFrame(dt);
         ++frames;
-        if (world.quitRequested()) {
-            exitReason = world.quitReason();
-            break;
-        }
-        if (g_signal) {
-            exitReason = "signal";
-            break;
-        }
+        if (world.quitRequested()) return {frames, world.quitReason()};
+        if (g_signal) return {frames, "signal"};
     }
+}
 
-    // Without --at-frame (or when the run ended before it) the picture is taken at exit.
+// Without --at-frame (or when the run ended before it) the picture is taken
+// at exit. False when it was asked for and could not be written.
+bool takeExitScreenshot(const Options& options, engine::Presentation& presentation) {
+    if (options.screenshotPath.empty() || (options.screenshotFrame && !presentation.screenshotPending())) return true;
+    return presentation.captureTo(options.screenshotPath);
+}
+
+// Ends a run that reached its loop the same way whichever way it leaves, an
+// escaping exception included: the destroy hooks run (progress is saved
+// there), then the store is written.
+class EndOfPlay {
+public:
+    EndOfPlay(engine::World& world, engine::PrefsStore& store) : world_(world), store_(store) {}
+    ~EndOfPlay() {
+        world_.destroyAllForLoad(true);
+        if (store_.dirty()) store_.save();
+    }
+    EndOfPlay(const EndOfPlay&) = delete;
+    EndOfPlay& operator=(const EndOfPlay&) = delete;
+
+private:
+    engine::World& world_;
+    engine::PrefsStore& store_;
+};
+
+// What a run has to write once its play has ended.
+struct Outcome {
+    nlohmann::json report;
     bool screenshotFailed = false;
-    if (!options.screenshotPath.empty() && (!options.screenshotFrame || presentation.screenshotPending()))
-        screenshotFailed = !presentation.captureTo(options.screenshotPath);
+};
 
-    nlohmann::json report = buildReport(world, frames, exitReason);
-    world.destroyAllForLoad(true);  // destroy hooks run: progress is saved there
-    if (store.dirty()) store.save();
-    engine::closeLogFile();
-    if (!options.reportPath.empty() && !writeReport(report, options.reportPath)) {
+// Plays the loop, takes the exit screenshot and the report, and ends the play
+// (EndOfPlay) on the way out.
+Outcome play(const Options& options, engine::World& world, engine::PrefsStore& store) {
+    EndOfPlay end(world, store);
+    LoopEnd loop = runLoop(options, world);
+    Outcome outcome;
+    outcome.screenshotFailed = !takeExitScreenshot(options, engine::Presentation::of(world));
+    outcome.report = buildReport(world, loop.frames, loop.reason);
+    return outcome;
+}
+
+// Writes the report; returns the exit status, 1 when the report or the
+// screenshot could not be written.
+int finish(const Options& options, const Outcome& outcome) {
+    if (!options.reportPath.empty() && !writeReport(outcome.report, options.reportPath)) {
         std::cerr << "sugar-tactics: cannot write the report to " << options.reportPath << "\n";
         return 1;
     }
-    if (screenshotFailed) {
+    if (outcome.screenshotFailed) {
         std::cerr << "sugar-tactics: cannot write the screenshot to " << options.screenshotPath << "\n";
         return 1;
     }
     return 0;
+}
+
+// The game from its first scene to the end of its loop, in a world made and
+// ended within the life of the store.
+int playGame(const Options& options, engine::PrefsStore& store, const BeforeLoop& beforeLoop) {
+    engine::Registry registry;
+    game::registerAll(registry);
+    engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
+    engine::World world(registry, assets);
+    if (std::optional<int> status = setUpWorld(options, world, store)) return *status;
+    if (std::optional<int> status = openFirstScene(options, world, store)) return *status;
+    if (beforeLoop) beforeLoop(world);
+    Outcome outcome = play(options, world, store);
+    engine::closeLogFile();
+    return finish(options, outcome);
+}
+
+}  // namespace
+
+int run(const Options& options, const BeforeLoop& beforeLoop) {
+    if (options.version) {
+        std::cout << "sugar-tactics " << ST_VERSION << "\n";
+        return 0;
+    }
+    SdlShutdown sdlShutdown;
+    engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
+    if (std::optional<int> status = prepareRun(options, store)) return *status;
+    return playGame(options, store, beforeLoop);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "battle/mouse_input_manager.h"
 #include "battle/respawn.h"
 #include "battle/ui_manager.h"
+#include "engine/data/fields.h"
 #include "foundation/test.h"
 #include "objectives/sugar_manager.h"
 #include "engine/core/entity.h"
@@ -23,6 +24,9 @@
 
 namespace game {
 
+using engine::componentOf;
+using engine::Search;
+
 namespace {
 constexpr float kScoreEnd = 100;
 constexpr double kReselectPoll = 0.1;  // seconds of game time between tries while every hero is down
@@ -33,16 +37,6 @@ constexpr float kCancelMarkLineWidth = 0.025f;
 // Level n lies at build index n + 7; there are ten levels.
 constexpr int kFirstLevelBuildIndex = 8;
 constexpr int kLastLevel = 10;
-
-Health* healthOf(engine::EntityRef unit) {
-    engine::Entity* e = unit.get();
-    return e ? e->getComponentInChildren<Health>() : nullptr;
-}
-
-HeroUnit* controllerOf(engine::EntityRef unit) {
-    engine::Entity* e = unit.get();
-    return e ? e->getComponent<HeroUnit>() : nullptr;
-}
 
 template <typename T>
 engine::Ref<T> componentOfEntityNamed(const engine::World& world, const char* name) {
@@ -64,9 +58,8 @@ const engine::FieldTable<BattleManager> BattleManager::fields{
     engine::operation("goToNextLevel", &BattleManager::goToNextLevel),
     engine::operation("restartLevel", &BattleManager::restartLevel)};
 
-BattleManager* BattleManager::Instance() {
-    engine::Entity* e = _instance.get();
-    return e ? e->getComponent<BattleManager>() : nullptr;
+BattleManager* BattleManager::Instance(engine::World& world) {
+    return world.instance<engine::Ref<BattleManager>>().get();
 }
 
 HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
@@ -74,10 +67,10 @@ HeroUnit* BattleManager::currentUnit() const { return _currentUnit.get(); }
 // ------------------------------------------------------------ hooks
 
 void BattleManager::onCreate() {
-    _instance = entityRef();
+    world().instance<engine::Ref<BattleManager>>() = engine::refTo(this);
     engine::Entity* status = world().findWithTag("GameStatus");
     gs = status ? status->ref() : engine::EntityRef{};
-    if (!Heores.empty()) _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    if (!Heores.empty()) _currentUnit = engine::refTo(componentOf<HeroUnit>(Heores.front()));
     if (!_uiManager) _uiManager = componentOfEntityNamed<UIManager>(world(), "UIManager");
 }
 
@@ -99,7 +92,8 @@ void BattleManager::findInteractionManager() {
                                      world().scenes().activeName()));
 }
 
-// The icons call OnHeroClicked when tapped.
+// The icons call OnHeroClicked when tapped, through the manager's handle:
+// an icon may outlive the manager.
 void BattleManager::fillHeroIcons() {
     UIManager* icons = _uiManager.get();
     if (!icons) {
@@ -108,13 +102,14 @@ void BattleManager::fillHeroIcons() {
         return;
     }
     HeroUnit* selected = _currentUnit.get();
-    icons->SetHeroesIcons(Heores, [this](engine::EntityRef hero) { OnHeroClicked(hero); },
-                          selected ? selected->entityRef() : engine::EntityRef{});
+    auto onIconClick = [self = engine::refTo(this)](engine::EntityRef hero) {
+        if (BattleManager* manager = self.get()) manager->OnHeroClicked(hero);
+    };
+    icons->SetHeroesIcons(Heores, onIconClick, selected ? selected->entityRef() : engine::EntityRef{});
 }
 
 void BattleManager::initInputMouseManager() {
-    engine::Entity* input = _inputManager.get();
-    MouseInputManager* pointer = input ? input->getComponent<MouseInputManager>() : nullptr;
+    MouseInputManager* pointer = componentOf<MouseInputManager>(_inputManager);
     _MouseInputManager = engine::refTo(pointer);
     if (!pointer) {
         engine::logError(fmt::format("BattleManager: no MouseInputManager on '_inputManager' in the scene '{}'",
@@ -140,7 +135,7 @@ void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
                                      world().scenes().activeName()));
         return;
     }
-    _currentUnit = engine::refTo(controllerOf(Heores.front()));
+    _currentUnit = engine::refTo(componentOf<HeroUnit>(Heores.front()));
     // The heroes may come before this manager's start hook: the first selection shows its marker all the same.
     if (!_interactionManager)
         _interactionManager = componentOfEntityNamed<InteractionManager>(world(), "InteractionManager");
@@ -151,7 +146,7 @@ void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {
 // ------------------------------------------------------------ selection
 
 void BattleManager::selectANewHero(engine::EntityRef prevHero) {
-    Health* previousHealth = healthOf(prevHero);
+    Health* previousHealth = componentOf<Health>(prevHero, Search::InChildren);
     engine::EntityRef newHero = getRandomHero();
     if (!newHero) {
         startRoutine(waitForNewHeroesRespawnToBeSelected(prevHero));
@@ -162,8 +157,9 @@ void BattleManager::selectANewHero(engine::EntityRef prevHero) {
         previousHealth->OnDeath.unsubscribe(this, &BattleManager::selectANewHero);
     else
         engine::logError("BattleManager: the previously selected hero has no Health to stop listening to");
-    _currentUnit = engine::refTo(controllerOf(newHero));
-    if (Health* health = healthOf(newHero)) health->OnDeath.subscribe(this, &BattleManager::selectANewHero);
+    _currentUnit = engine::refTo(componentOf<HeroUnit>(newHero));
+    if (Health* health = componentOf<Health>(newHero, Search::InChildren))
+        health->OnDeath.subscribe(this, &BattleManager::selectANewHero);
     markChange(prevHero, newHero);
 }
 
@@ -171,8 +167,9 @@ engine::EntityRef BattleManager::getRandomHero() const {
     // A hero that is not respawnable is still active while its death is
     // announced: its health tells that it is down.
     auto available = [](engine::EntityRef hero) {
-        const Health* health = healthOf(hero);
-        return hero && hero->activeInHierarchy() && controllerOf(hero) && (!health || health->GetCurrentHealth() > 0);
+        const Health* health = componentOf<Health>(hero, Search::InChildren);
+        return hero && hero->activeInHierarchy() && componentOf<HeroUnit>(hero) &&
+               (!health || health->GetCurrentHealth() > 0);
     };
     auto found = std::find_if(Heores.begin(), Heores.end(), available);
     return found != Heores.end() ? *found : engine::EntityRef{};
@@ -185,7 +182,7 @@ engine::Routine BattleManager::waitForNewHeroesRespawnToBeSelected(engine::Entit
 
 void BattleManager::markChange(engine::EntityRef /*prevHero*/, engine::EntityRef newHero) {
     if (InteractionManager* markers = _interactionManager.get()) markers->SelectUnitInteraction(newHero);
-    SoundManager::PlaySoundOrLog(Sound::SelectHero, "No sound was found");
+    SoundManager::PlaySoundOrLog(world(), Sound::SelectHero, "No sound was found");
     if (HeroUnit* selected = _currentUnit.get()) selected->OnUnitSelect.raise(selected->entityRef());
 }
 
@@ -197,7 +194,7 @@ void BattleManager::OnHeroClicked(engine::EntityRef clicked) {
     if (unit->compareTag("HeroUnit")) {
         HeroUnit* previous = _currentUnit.get();
         if (previous && previous->entityRef() == clicked) return;
-        HeroUnit* hero = controllerOf(clicked);
+        HeroUnit* hero = componentOf<HeroUnit>(clicked);
         if (!hero) {
             engine::logError(fmt::format("BattleManager: the clicked hero '{}' has no HeroUnit", unit->name()));
             return;
@@ -218,7 +215,7 @@ void BattleManager::OnFieldClicked(engine::Vec3 targetPosition) {
 }
 
 void BattleManager::OnHeroDoubleClick(engine::EntityRef clicked) {
-    HeroUnit* hero = controllerOf(clicked);
+    HeroUnit* hero = componentOf<HeroUnit>(clicked);
     if (!hero || hero != _currentUnit.get()) {
         OnHeroClicked(clicked);
         return;
@@ -281,8 +278,7 @@ void BattleManager::goToToturialMenu() { loadScene("TutorialHomeMenu"); }
 void BattleManager::goToNextLevel() {
     int level = world().scenes().activeBuildIndex() - kFirstLevelBuildIndex + 1;
     int next = std::clamp(level + 1, 1, kLastLevel);
-    engine::Entity* status = gs.get();
-    if (auto* progress = status ? status->getComponent<GameStatus>() : nullptr)
+    if (auto* progress = componentOf<GameStatus>(gs))
         progress->lastLevelCosen = next;
     else
         engine::logError(fmt::format("BattleManager: no GameStatus in the scene '{}'; the next level is not stored",

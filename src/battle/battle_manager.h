@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/event.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
@@ -24,8 +24,8 @@ class UIManager;
 
 class BattleManager : public engine::Component, public GameScoreSource {
 public:
-    // The battle manager of the loaded battle scene, or none.
-    static BattleManager* Instance();
+    // The battle manager of `world`'s loaded battle scene, or none.
+    static BattleManager* Instance(engine::World& world);
 
     // Raised when the score reaches +100 or -100, with the score truncated toward zero.
     engine::Event<int> onGameScoreEnd;
@@ -85,8 +85,6 @@ private:
     engine::EntityRef gs;  // the entity tagged "GameStatus"
     float gameScore = 0;
     engine::EntityRef egp;  // the end panel: activating it ends the match
-
-    inline static engine::EntityRef _instance;
 };
 
 }  // namespace game

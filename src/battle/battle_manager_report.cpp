@@ -1,5 +1,7 @@
 #include "battle/battle_manager_report.h"
 
+#include <nlohmann/json.hpp>
+
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
 #include "foundation/team.h"
@@ -12,7 +14,7 @@
 namespace game {
 
 void reportBattle(engine::World& world, nlohmann::json& report) {
-    BattleManager* manager = BattleManager::Instance();
+    BattleManager* manager = BattleManager::Instance(world);
     if (!manager) return;
     nlohmann::json heroes = nlohmann::json::array();
     for (engine::EntityRef hero : manager->getHeroes()) {

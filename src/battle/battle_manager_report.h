@@ -2,7 +2,7 @@
 // The battle's part of the run report: the score, the heroes in selection
 // order with where they stand, the selected one and the heroes' command
 // points, so that a scripted run shows what the player saw.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class World;

@@ -63,14 +63,14 @@ private:
     bool logsSingleClicks_;
 };
 
-// The scene's one component of type T: `cache` while its entity lives, else
-// the first active one of the loaded scenes, which is then kept in `cache`.
+// The scene's one component of type T: the one `world` keeps while it lives,
+// else the first active one of the loaded scenes, which the world then keeps.
 template <typename T>
-T* findSceneInstance(engine::EntityRef& cache) {
-    engine::Entity* cached = cache.get();
-    if (T* kept = cached ? cached->getComponent<T>() : nullptr) return kept;
-    T* found = engine::World::current()->findComponent<T>();
-    cache = found ? found->entityRef() : engine::EntityRef{};
+T* findSceneInstance(engine::World& world) {
+    engine::Ref<T>& kept = world.instance<engine::Ref<T>>();
+    if (T* live = kept.get()) return live;
+    T* found = world.findComponent<T>();
+    kept = engine::refTo(found);
     return found;
 }
 

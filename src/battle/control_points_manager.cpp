@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/fields.h"
 #include "foundation/team.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"

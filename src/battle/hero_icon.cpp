@@ -5,11 +5,15 @@
 #include "battle/ui_data.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/ui/ui_image.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
 
 namespace game {
+
+using engine::componentOf;
+using engine::Search;
 
 const engine::FieldTable<HeroIcon> HeroIcon::fields{
     engine::operation("OnHeroIconClick", &HeroIcon::OnHeroIconClick),
@@ -18,17 +22,10 @@ const engine::FieldTable<HeroIcon> HeroIcon::fields{
     engine::operation("setIconToUnavailableColor", &HeroIcon::setIconToUnavailableColor)};
 
 namespace {
-Health* healthOf(engine::EntityRef hero) {
-    engine::Entity* e = hero.get();
-    return e ? e->getComponentInChildren<Health>() : nullptr;
-}
-HeroUnit* unitOf(engine::EntityRef hero) {
-    engine::Entity* e = hero.get();
-    return e ? e->getComponentInChildren<HeroUnit>() : nullptr;
-}
-const UIData* colours() {
-    if (!UIData::instance) engine::logError("HeroIcon: no UIData registered for the icon colours");
-    return UIData::instance;
+const UIData* colours(engine::World& world) {
+    const UIData* inUse = UIData::instance(world);
+    if (!inUse) engine::logError("HeroIcon: no UIData registered for the icon colours");
+    return inUse;
 }
 }  // namespace
 
@@ -43,21 +40,22 @@ void HeroIcon::setIconSprite(engine::PictureRef sprite) {
 }
 
 void HeroIcon::setIconToSelectedColor() {
-    if (const UIData* c = colours()) setColor(c->getSelectedHeroIconColor());
+    if (const UIData* c = colours(world())) setColor(c->getSelectedHeroIconColor());
 }
 
 void HeroIcon::setIconToRegularColor() {
-    if (const UIData* c = colours()) setColor(c->getHeroIconColor());
+    if (const UIData* c = colours(world())) setColor(c->getHeroIconColor());
 }
 
 void HeroIcon::setIconToUnavailableColor() {
-    if (const UIData* c = colours()) setColor(c->getHeroNotAvailableIconColor());
+    if (const UIData* c = colours(world())) setColor(c->getHeroNotAvailableIconColor());
 }
 
 void HeroIcon::setHero(engine::EntityRef newHero) {
     forget(_hero);
     _hero = newHero;
-    if (Health* health = healthOf(newHero)) health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (Health* health = componentOf<Health>(newHero, Search::InChildren))
+        health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
     else if (newHero) engine::logError(fmt::format("HeroIcon: '{}' has no Health to watch", newHero->name()));
 }
 
@@ -70,19 +68,22 @@ void HeroIcon::setColor(engine::Color color) {
 
 void HeroIcon::OnHeroNotAvailiable(engine::EntityRef hero) {
     setIconToUnavailableColor();
-    if (Health* health = healthOf(hero)) health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
-    if (HeroUnit* unit = unitOf(hero)) unit->OnRespawn.subscribe(this, &HeroIcon::OnHeroAvailiable);
+    if (Health* health = componentOf<Health>(hero, Search::InChildren))
+        health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) unit->OnRespawn.subscribe(this, &HeroIcon::OnHeroAvailiable);
 }
 
 void HeroIcon::OnHeroAvailiable(engine::EntityRef hero) {
     setIconToRegularColor();
-    if (Health* health = healthOf(hero)) health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
-    if (HeroUnit* unit = unitOf(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
+    if (Health* health = componentOf<Health>(hero, Search::InChildren))
+        health->OnDeath.subscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
 }
 
 void HeroIcon::forget(engine::EntityRef hero) {
-    if (Health* health = healthOf(hero)) health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
-    if (HeroUnit* unit = unitOf(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
+    if (Health* health = componentOf<Health>(hero, Search::InChildren))
+        health->OnDeath.unsubscribe(this, &HeroIcon::OnHeroNotAvailiable);
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) unit->OnRespawn.unsubscribe(this, &HeroIcon::OnHeroAvailiable);
 }
 
 engine::UIImage* HeroIcon::portraitImage() const {

@@ -7,7 +7,7 @@
 //   "Button": {"onClick": [{"component": "HeroIcon", "operation": "OnHeroIconClick"}]}
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 
 #include "foundation/hero_data_manage.h"
 #include "engine/data/assets.h"
+#include "engine/data/entity_spec.h"
 #include "engine/core/log.h"
 #include "engine/data/registry.h"
 #include "engine/core/world.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/data/data_asset.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -8,12 +8,9 @@ namespace game {
 class MouseInputManager : public ClickClassifier {
 public:
     MouseInputManager() : ClickClassifier(false) {}
-    static MouseInputManager* Instance() { return findSceneInstance<MouseInputManager>(_instance); }
+    static MouseInputManager* Instance(engine::World& world) { return findSceneInstance<MouseInputManager>(world); }
 
     void onFrame() override;
-
-private:
-    inline static engine::EntityRef _instance;
 };
 
 }  // namespace game

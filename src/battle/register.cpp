@@ -1,7 +1,5 @@
 #include "battle/register.h"
 
-#include <mutex>
-
 #include "battle/battle_manager.h"
 #include "battle/battle_manager_report.h"
 #include "battle/control_points_manager.h"
@@ -15,7 +13,6 @@
 #include "battle/ui_manager.h"
 #include "battle/units_init.h"
 #include "engine/data/registry.h"
-#include "engine/data/report.h"
 
 namespace game {
 
@@ -31,9 +28,7 @@ void registerBattleComponents(engine::Registry& registry) {
     registry.component<UIManager>("UIManager");
     registry.component<HeroIcon>("HeroIcon");
     registry.component<InteractionManager>("InteractionManager");
-    // The report's contributors are process-wide; every registry registers again.
-    static std::once_flag reportAdded;
-    std::call_once(reportAdded, [] { engine::addReportContributor(reportBattle); });
+    registry.addReportContributor(reportBattle);
 }
 
 }  // namespace game

@@ -24,16 +24,16 @@ std::vector<engine::EntityRef> refsOf(const std::vector<engine::Entity*>& entiti
 }
 }  // namespace
 
-Respawn* Respawn::Instance() {
-    engine::Entity* e = _instance.get();
-    return e ? e->getComponent<Respawn>() : nullptr;
-}
+Respawn::Shared& Respawn::shared(engine::World& world) { return world.instance<Shared>(); }
 
-void Respawn::onCreate() { _instance = entityRef(); }
+Respawn* Respawn::Instance(engine::World& world) { return shared(world).instance.get(); }
+
+void Respawn::onCreate() { shared(world()).instance = engine::refTo(this); }
 
 void Respawn::onStart() {
-    respawnHeroesPrefabsArray = refsOf(world().findAllWithTag("RespawnHeroes"));
-    respawnEnemiesPrefabsArray = refsOf(world().findAllWithTag("RespawnEnemies"));
+    Shared& state = shared(world());
+    state.respawnHeroesPrefabsArray = refsOf(world().findAllWithTag("RespawnHeroes"));
+    state.respawnEnemiesPrefabsArray = refsOf(world().findAllWithTag("RespawnEnemies"));
 }
 
 engine::Routine Respawn::DieAndRespawn(engine::EntityRef unit, float respawnTime) {
@@ -73,8 +73,10 @@ void Respawn::revive(engine::Entity& unit) {
 
 void Respawn::placeAtRespawnPoint(engine::Entity& unit, engine::Vec3 diedAt) {
     bool hero = unit.compareTag("HeroUnit");
-    const std::vector<engine::EntityRef>& points = hero ? respawnHeroesPrefabsArray : respawnEnemiesPrefabsArray;
-    int& lastIndex = hero ? heroesLastPosIndex : enemiesLastPosIndex;
+    Shared& state = shared(unit.world());
+    const std::vector<engine::EntityRef>& points =
+        hero ? state.respawnHeroesPrefabsArray : state.respawnEnemiesPrefabsArray;
+    int& lastIndex = hero ? state.heroesLastPosIndex : state.enemiesLastPosIndex;
     int count = static_cast<int>(points.size());
     int index = count > 0 ? unit.world().random().range(0, count) : 0;
     if (count > 0 && index == lastIndex) index = (index + 1) % count;

@@ -6,8 +6,9 @@
 //
 // Respawn points are the scene entities tagged "RespawnHeroes" (for units
 // tagged "HeroUnit") and "RespawnEnemies" (all other units), found in the
-// start hook. The state is static and lasts the whole run: the last indices
-// carry over from one battle to the next.
+// start hook. The state is shared by every Respawn of a world and lasts the
+// world's whole run: the last indices carry over from one battle to the next,
+// and a new world starts afresh.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,18 +16,28 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class Respawn : public engine::Component {
 public:
-    inline static std::vector<engine::EntityRef> respawnHeroesPrefabsArray;
-    inline static std::vector<engine::EntityRef> respawnEnemiesPrefabsArray;
-    // The respawn points the last returning unit of each side used.
-    inline static int heroesLastPosIndex = 0;
-    inline static int enemiesLastPosIndex = 0;
+    // What the design keeps static, one per world.
+    struct Shared {
+        std::vector<engine::EntityRef> respawnHeroesPrefabsArray;
+        std::vector<engine::EntityRef> respawnEnemiesPrefabsArray;
+        // The respawn points the last returning unit of each side used.
+        int heroesLastPosIndex = 0;
+        int enemiesLastPosIndex = 0;
+        engine::Ref<Respawn> instance;  // registered by the creation hook
+    };
+    // The state of `world`'s Respawns, kept across its scene loads.
+    static Shared& shared(engine::World& world);
 
     // The component of the battle scene, registered by its creation hook.
-    static Respawn* Instance();
+    static Respawn* Instance(engine::World& world);
 
     void onCreate() override;
     void onStart() override;
@@ -46,8 +57,6 @@ private:
     static void revive(engine::Entity& unit);
     // Moves the returning unit to a point of its side; `diedAt` when the side has none.
     static void placeAtRespawnPoint(engine::Entity& unit, engine::Vec3 diedAt);
-
-    inline static engine::EntityRef _instance;
 };
 
 }  // namespace game

@@ -9,15 +9,13 @@ namespace game {
 class TouchInputManager : public ClickClassifier {
 public:
     TouchInputManager() : ClickClassifier(true) {}
-    static TouchInputManager* Instance() { return findSceneInstance<TouchInputManager>(_instance); }
+    static TouchInputManager* Instance(engine::World& world) { return findSceneInstance<TouchInputManager>(world); }
 
     void onFrame() override;
 
 private:
     // True when any UI raycast target lies under the pointer.
     bool IsPointerOverUIObject() const;
-
-    inline static engine::EntityRef _instance;
 };
 
 }  // namespace game

@@ -1,20 +1,32 @@
 #include "battle/ui_data.h"
 
-namespace game {
+#include "engine/core/world.h"
+#include "engine/data/fields.h"
 
-UIData* UIData::instance = nullptr;
+namespace game {
 
 const engine::FieldTable<UIData> UIData::fields{
     engine::field("_selectedHeroIconColor", &UIData::_selectedHeroIconColor),
     engine::field("_heroIconColor", &UIData::_heroIconColor),
     engine::field("_heroNotAvailableIconColor", &UIData::_heroNotAvailableIconColor)};
 
-UIData::UIData() { instance = this; }
+const UIData* UIData::instance(engine::World& world) {
+    std::vector<std::weak_ptr<const UIData>>& registered = world.instance<Registered>().newestLast;
+    std::erase_if(registered, [](const std::weak_ptr<const UIData>& colours) { return colours.expired(); });
+    return registered.empty() ? nullptr : registered.back().lock().get();
+}
 
-// An asset outlives its users for the application's run; this only keeps the
-// static from pointing at a freed one once its asset store is gone.
-UIData::~UIData() {
-    if (instance == this) instance = nullptr;
+void UIData::setInstance(engine::World& world, std::shared_ptr<const UIData> colours) {
+    std::vector<std::weak_ptr<const UIData>>& registered = world.instance<Registered>().newestLast;
+    if (colours)
+        registered.push_back(std::move(colours));
+    else
+        registered.clear();
+}
+
+void UIData::onLoaded() {
+    if (engine::World* world = engine::World::current())
+        setInstance(*world, std::static_pointer_cast<const UIData>(shared_from_this()));
 }
 
 }  // namespace game

@@ -7,41 +7,34 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/fields.h"
 #include "units/hero_unit.h"
 
 namespace game {
 
+using engine::componentOf;
+
 const engine::FieldTable<UIManager> UIManager::fields{engine::field("heoresIcons", &UIManager::heoresIcons),
                                                       engine::field("uiData", &UIManager::uiData)};
-
-namespace {
-HeroIcon* iconOf(engine::EntityRef icon) {
-    engine::Entity* e = icon.get();
-    return e ? e->getComponent<HeroIcon>() : nullptr;
-}
-HeroUnit* unitOf(engine::EntityRef hero) {
-    engine::Entity* e = hero.get();
-    return e ? e->getComponent<HeroUnit>() : nullptr;
-}
-}  // namespace
 
 void UIManager::onCreate() {
     if (heoresIcons.empty() || !heoresIcons.front()) {
         heoresIcons.clear();
         for (engine::Entity* icon : world().findAllWithTag("HeroIcon")) heoresIcons.push_back(icon->ref());
     }
-    if (!UIData::instance && uiData) UIData::instance = uiData.get();
+    if (!UIData::instance(world()) && uiData) UIData::setInstance(world(), uiData);
 }
 
 void UIManager::onDestroy() {
-    for (size_t slot = 0; slot < bindings_.size(); ++slot) unbindIcon(iconOf(heoresIcons[slot]), bindings_[slot]);
+    for (size_t slot = 0; slot < bindings_.size(); ++slot)
+        unbindIcon(componentOf<HeroIcon>(heoresIcons[slot]), bindings_[slot]);
 }
 
 void UIManager::SetHeroesIcons(const std::vector<engine::EntityRef>& heroes, IconClick onIconClick,
                                engine::EntityRef selectedHero) {
     bindings_.resize(heoresIcons.size());
     for (size_t slot = 0; slot < heoresIcons.size(); ++slot) {
-        HeroIcon* icon = iconOf(heoresIcons[slot]);
+        HeroIcon* icon = componentOf<HeroIcon>(heoresIcons[slot]);
         unbindIcon(icon, bindings_[slot]);
         if (!icon) {
             engine::logError(fmt::format("UIManager: hero icon {} has no HeroIcon", slot));
@@ -59,7 +52,7 @@ void UIManager::SetHeroesIcons(const std::vector<engine::EntityRef>& heroes, Ico
 
 void UIManager::bindIcon(HeroIcon& icon, Binding& binding, engine::EntityRef hero, const IconClick& onIconClick) {
     icon.entity().setActive(true);
-    if (HeroUnit* unit = unitOf(hero)) {
+    if (HeroUnit* unit = componentOf<HeroUnit>(hero)) {
         icon.setIconSprite(unit->getImage());
         unit->OnUnitSelect.subscribe(this, &UIManager::SetSelectColor);
     } else {
@@ -73,7 +66,8 @@ void UIManager::bindIcon(HeroIcon& icon, Binding& binding, engine::EntityRef her
 }
 
 void UIManager::unbindIcon(HeroIcon* icon, Binding& binding) {
-    if (HeroUnit* unit = unitOf(binding.hero)) unit->OnUnitSelect.unsubscribe(this, &UIManager::SetSelectColor);
+    if (HeroUnit* unit = componentOf<HeroUnit>(binding.hero))
+        unit->OnUnitSelect.unsubscribe(this, &UIManager::SetSelectColor);
     if (icon) {
         if (binding.click) icon->ActiveOnClick.unsubscribe(binding.click);
         icon->ActiveOnClick.unsubscribe(this, &UIManager::SetSelectColor);
@@ -84,7 +78,7 @@ void UIManager::unbindIcon(HeroIcon* icon, Binding& binding) {
 
 void UIManager::SetSelectColor(engine::EntityRef selectedHero) {
     for (const engine::EntityRef& ref : heoresIcons) {
-        HeroIcon* icon = iconOf(ref);
+        HeroIcon* icon = componentOf<HeroIcon>(ref);
         if (!icon || !icon->enabled()) continue;
         engine::EntityRef hero = icon->getHero();
         if (hero && hero == selectedHero) icon->setIconToSelectedColor();

@@ -7,6 +7,7 @@
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
 #include "progress/game_status.h"
@@ -26,7 +27,7 @@ void UnitsInit::onStart() {
     }
     std::vector<int> deck(status->deckPlayers.begin(), status->deckPlayers.end());
     std::vector<engine::EntityRef> heroes = initUnits(getUnitsPrefs(heroesData.get(), deck), startPoses, deck);
-    if (BattleManager* manager = BattleManager::Instance())
+    if (BattleManager* manager = BattleManager::Instance(world()))
         manager->setHeroes(std::move(heroes));
     else
         engine::logError(fmt::format("UnitsInit: no BattleManager in the scene '{}' to take the heroes",

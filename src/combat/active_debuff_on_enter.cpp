@@ -1,5 +1,6 @@
 #include "combat/active_debuff_on_enter.h"
 
+#include "engine/data/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/core/entity.h"
 

@@ -7,7 +7,7 @@
 
 #include "combat/debuff.h"
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

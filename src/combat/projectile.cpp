@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/fields.h"
 #include "foundation/team_tool.h"
 #include "engine/data/assets.h"
 #include "engine/physics/collider.h"

@@ -1,6 +1,7 @@
 #include "combat/projectile_explosion.h"
 
 #include "engine/data/assets.h"
+#include "engine/data/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for projectiles that spawn other projectiles.
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {

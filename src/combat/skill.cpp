@@ -4,6 +4,7 @@
 
 #include "combat/projectile.h"
 #include "combat/projectile_spawning.h"
+#include "engine/data/fields.h"
 #include "foundation/hero_data_manage.h"
 #include "foundation/space_cal_tool.h"
 #include "engine/data/assets.h"

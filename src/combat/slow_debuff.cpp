@@ -5,6 +5,7 @@
 #include "combat/active_debuff_on_enter.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "units/hero_unit.h"
 #include "units/movment2d.h"
 

@@ -4,7 +4,7 @@
 // ActiveDebuffOnEnter area.
 #include "combat/debuff.h"
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

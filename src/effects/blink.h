@@ -4,7 +4,7 @@
 // each enable. The flag is left as it was on enable, so an entity switched
 // off while hidden comes back hidden.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // three axes by `changeRate` per second of game time. Nothing stops it at
 // zero: a shrinking entity goes on into a mirrored, negative scale.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "effects/disapear.h"
 
 #include "engine/core/world.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

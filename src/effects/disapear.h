@@ -1,7 +1,7 @@
 #pragma once
 // Lets an animation event remove the entity whose animation it sits in.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/ui/ui_image.h"
 #include "engine/core/world.h"
 

@@ -3,6 +3,7 @@
 #include "effects/blink.h"
 #include "effects/change_scale_over_time.h"
 #include "effects/disapear.h"
+#include "effects/disapear_animation.h"
 #include "effects/fade_out.h"
 #include "effects/red_fill_animation.h"
 #include "effects/self_destroy_after.h"
@@ -19,6 +20,7 @@ void registerEffectsComponents(engine::Registry& registry) {
     registry.component<SelfDestroyAfter>("SelfDestroyAfter");
     registry.component<SelfDisableAfterDelay>("SelfDisableAfterDelay");
     registry.component<Disapear>("Disapear");
+    registry.stateBehaviour<DisapearAnimation>("DisapearAnimation");
     registry.component<ChangeScaleOverTime>("ChangeScaleOverTime");
     registry.component<red_fill_animation>("red_fill_animation");
 }

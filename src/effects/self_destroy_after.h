@@ -2,7 +2,7 @@
 // Removes its entity `destroyAfterThisDuration` seconds of game time after
 // its start, once per life.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

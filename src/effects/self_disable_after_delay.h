@@ -2,7 +2,7 @@
 // Switches its entity off in any frame once the game clock (seconds since
 // the game began, not since the entity was shown) is past `disableAfter`.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "effects/temp_active.h"
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Switches its entity off `Duration` seconds of game time after each enable;
 // showing the entity again starts the count afresh.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

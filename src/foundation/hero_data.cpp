@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/data/fields.h"
 #include "engine/data/prefs_store.h"
 #include "engine/core/world.h"
 

@@ -12,7 +12,7 @@
 
 #include "foundation/team.h"
 #include "engine/data/data_asset.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

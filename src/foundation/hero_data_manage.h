@@ -4,7 +4,7 @@
 
 #include "foundation/hero_data.h"
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -130,7 +130,7 @@ float SpaceCalTool::DistanceToOwnColliders(Vec2 point, const engine::Entity& tar
 }
 
 bool SpaceCalTool::IsObjectOnMovment(engine::EntityRef obj) {
-    const engine::Rigidbody2D* body = obj ? obj->getComponent<engine::Rigidbody2D>() : nullptr;
+    const engine::Rigidbody2D* body = engine::componentOf<engine::Rigidbody2D>(obj);
     return body && body->velocity().sqrMagnitude() < GlobalCodeSettings::Minumum_Movment_To_Count;
 }
 

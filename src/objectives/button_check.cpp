@@ -5,6 +5,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
 #include "progress/game_status.h"
@@ -19,8 +20,7 @@ const engine::FieldTable<buttonCheck> buttonCheck::fields{
 };
 
 GameStatus* buttonCheck::levelStatus() const {
-    engine::Entity* holder = gs.get();
-    GameStatus* status = holder ? holder->getComponent<GameStatus>() : nullptr;
+    GameStatus* status = engine::componentOf<GameStatus>(gs);
     if (!status) {
         engine::logError("buttonCheck on " + entity().name() + ": no game status");
         return nullptr;

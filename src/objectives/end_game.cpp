@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/data/fields.h"
 #include "objectives/sugar_manager.h"
 #include "objectives/timer_countdown.h"
 #include "engine/core/entity.h"
@@ -62,8 +63,7 @@ void EndGame::findUnauthoredReferences() {
 
 void EndGame::onStart() {
     findUnauthoredReferences();
-    engine::Entity* status = gsObject.get();
-    gs = engine::refTo(status ? status->getComponent<GameStatus>() : nullptr);
+    gs = engine::refTo(engine::componentOf<GameStatus>(gsObject));
     if (levelData)
         levelId = levelData->getlevelId();
     else
@@ -78,8 +78,7 @@ void EndGame::onStart() {
 }
 
 float EndGame::readScore() const {
-    engine::Entity* manager = bm.get();
-    if (auto* source = manager ? manager->getComponent<GameScoreSource>() : nullptr) return source->currentGameScore();
+    if (auto* source = engine::componentOf<GameScoreSource>(bm)) return source->currentGameScore();
     // The battle manager only mirrors the pickups' score, so theirs is the same number.
     engine::Entity* sugar = world().findWithTag("SugarManager");
     if (auto* pickups = sugar ? sugar->getComponent<SugarManager>() : nullptr) {
@@ -91,8 +90,7 @@ float EndGame::readScore() const {
 }
 
 bool EndGame::timeIsUp() const {
-    engine::Entity* timer = tc.get();
-    auto* countdown = timer ? timer->getComponent<TimerCountdown>() : nullptr;
+    auto* countdown = engine::componentOf<TimerCountdown>(tc);
     return countdown && countdown->secondsLeft <= 0;
 }
 
@@ -105,7 +103,7 @@ void EndGame::wonMessage(int score) {
     setActive(endPanel, true);
     setActive(wonTitle, true);
     setActive(wonMes, true);
-    SoundManager::PlaySoundOrLog(Sound::Win, "No SoundManager to play the win");
+    SoundManager::PlaySoundOrLog(world(), Sound::Win, "No SoundManager to play the win");
     setActive(restartButton, false);
 
     setActive(goldStar1, true);
@@ -127,8 +125,7 @@ void EndGame::wonMessage(int score) {
     } else {
         engine::logError("EndGame on " + entity().name() + ": no game status; the win is not recorded");
     }
-    engine::Entity* coins = coinsDisplay.get();
-    if (auto* text = coins ? coins->getComponent<engine::UIText>() : nullptr) text->setText(std::to_string(reward));
+    if (auto* text = engine::componentOf<engine::UIText>(coinsDisplay)) text->setText(std::to_string(reward));
 }
 
 void EndGame::recordWin(GameStatus& status) {
@@ -145,7 +142,7 @@ void EndGame::recordWin(GameStatus& status) {
 
 void EndGame::lostMessage() {
     outcome_ = MatchOutcome::Lost;
-    SoundManager::PlaySoundOrLog(Sound::Lose, "No SoundManager to play the loss");
+    SoundManager::PlaySoundOrLog(world(), Sound::Lose, "No SoundManager to play the loss");
     setActive(endPanel, true);
     setActive(lostTitle, true);
     setActive(lostMes, true);

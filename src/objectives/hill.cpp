@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/data/assets.h"
+#include "engine/data/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"

@@ -9,7 +9,7 @@
 #include "objectives/sugar_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace engine {
 class Collider;

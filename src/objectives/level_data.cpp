@@ -4,6 +4,8 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/data/fields.h"
+
 namespace game {
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/data/data_asset.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

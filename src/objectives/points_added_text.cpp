@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The points text a collected pickup leaves behind; it removes its own entity
 // after `Duration` seconds of game time, so it stays while the game is paused.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/routine.h"
 
 namespace game {

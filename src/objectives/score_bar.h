@@ -15,7 +15,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/render/gradient.h"
 #include "engine/core/math.h"
 #include "engine/ui/ui_image.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data/assets.h"
+#include "engine/data/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -113,7 +114,7 @@ void SugarManager::score(int hillBalance) {
 void SugarManager::Animate(engine::Entity& collectedSugarCube) {
     float duration = world().random().range(minAnimDuration, maxAnimDuration);
     if (auto* collider = collectedSugarCube.getComponent<engine::CircleCollider2D>()) collider->setEnabled(false);
-    SoundManager::PlaySoundOrLog(Sound::SugarCollection, "No SoundManager to play the sugar collection");
+    SoundManager::PlaySoundOrLog(world(), Sound::SugarCollection, "No SoundManager to play the sugar collection");
     engine::Tween::moveTo(collectedSugarCube, targetPosition, duration, easeType,
                           [cube = collectedSugarCube.ref()] {
                               if (engine::Entity* e = cube.get()) e->world().destroy(*e);

@@ -1,5 +1,6 @@
 #include "objectives/timer_countdown.h"
 
+#include "engine/data/fields.h"
 #include "objectives/end_game.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -35,7 +36,7 @@ void TimerCountdown::onFrame() {
     } else if (secondsLeft == kRushSeconds && !rushTimePlayed_) {
         // A one-shot sound: started again in every frame of this second it would stutter.
         rushTimePlayed_ = true;
-        SoundManager::PlaySoundOrLog(Sound::RushTime, "No SoundManager to play RushTime");
+        SoundManager::PlaySoundOrLog(world(), Sound::RushTime, "No SoundManager to play RushTime");
     }
 }
 
@@ -59,8 +60,7 @@ std::string TimerCountdown::CheckSeconds(int seconds) {
 }
 
 void TimerCountdown::show(const std::string& time) {
-    engine::Entity* display = textDisplay.get();
-    engine::UIText* text = display ? display->getComponent<engine::UIText>() : nullptr;
+    engine::UIText* text = engine::componentOf<engine::UIText>(textDisplay);
     if (text)
         text->setText(time);
     else

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/data/fields.h"
 #include "foundation/hero_data.h"
 #include "engine/data/prefs_store.h"
 #include "engine/core/world.h"

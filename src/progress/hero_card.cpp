@@ -272,7 +272,7 @@ void HeroCard::onUpgrade() {
 }
 
 void HeroCard::playUpgradeSound() {
-    SoundManager::PlaySoundOrLog(Sound::UpgradeHero, "No SoundManager to play the upgrade");
+    SoundManager::PlaySoundOrLog(world(), Sound::UpgradeHero, "No SoundManager to play the upgrade");
 }
 
 void HeroCard::infoPressed() {

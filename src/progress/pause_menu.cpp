@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/presentation/presentation.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
@@ -17,24 +18,29 @@ const engine::FieldTable<PauseMenu> PauseMenu::fields{
     engine::operation("QuitGame", &PauseMenu::QuitGame),
 };
 
+bool PauseMenu::GameIsPaused(engine::World& world) { return world.instance<PauseFlag>().paused; }
+
+void PauseMenu::setGameIsPaused(bool paused) { world().instance<PauseFlag>().paused = paused; }
+
 void PauseMenu::Pause() {
     showMenu(true);
     world().clock().setTimeScale(0);
-    GameIsPaused = true;
+    setGameIsPaused(true);
 }
 
 void PauseMenu::Resume() {
-    if (audioPausedHere_ && SoundManager::Instance) SoundManager::Instance->ResumeGame();
+    SoundManager* sound = SoundManager::Instance(world());
+    if (audioPausedHere_ && sound) sound->ResumeGame();
     audioPausedHere_ = false;
     showMenu(false);
     world().clock().setTimeScale(1);
-    GameIsPaused = false;
+    setGameIsPaused(false);
 }
 
 void PauseMenu::BackToMenu() {
     world().clock().setTimeScale(1);
     // The flag means "paused now"; left set, it would claim the next scene paused.
-    GameIsPaused = false;
+    setGameIsPaused(false);
     world().scenes().load("HomeMenu");
 }
 
@@ -55,10 +61,10 @@ void PauseMenu::onFrame() {
 // clock going before the countdown ends, and on the end panel it would
 // unfreeze a decided battle. Both hold the clock at 0.
 void PauseMenu::interrupt() {
-    if (GameIsPaused || world().clock().timeScale() == 0) return;
+    if (GameIsPaused(world()) || world().clock().timeScale() == 0) return;
     Pause();
-    if (SoundManager::Instance) {
-        SoundManager::Instance->PauseGame();
+    if (SoundManager* sound = SoundManager::Instance(world())) {
+        sound->PauseGame();
         audioPausedHere_ = true;
     } else {
         engine::logError("No SoundManager to pause the music");

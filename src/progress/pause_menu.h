@@ -5,14 +5,19 @@
 // itself: controls that want the pause sounds also call the sound manager.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
 class PauseMenu : public engine::Component {
 public:
-    // True while a pause menu has paused the game.
-    inline static bool GameIsPaused = false;
+    // True while a pause menu of `world` has paused the game. Shared by the
+    // world's pause menus and kept across its scenes; a new world starts unpaused.
+    static bool GameIsPaused(engine::World& world);
 
     engine::EntityRef pauseMenuUI;  // the menu panel, shown while paused
 
@@ -29,6 +34,10 @@ public:
     static const engine::FieldTable<PauseMenu> fields;
 
 private:
+    struct PauseFlag {
+        bool paused = false;
+    };
+    void setGameIsPaused(bool paused);
     void showMenu(bool shown);
     void interrupt();
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/fields.h"
 #include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
@@ -17,8 +18,7 @@ const engine::FieldTable<ResetGameStatus> ResetGameStatus::fields{
 };
 
 void ResetGameStatus::onStart() {
-    engine::Entity* status = gas.get();
-    gs = engine::refTo(status ? status->getComponent<GameStatus>() : nullptr);
+    gs = engine::refTo(engine::componentOf<GameStatus>(gas));
 }
 
 void ResetGameStatus::ResetGameStatusData(bool button) {

@@ -1,5 +1,7 @@
 #include "sound/sound.h"
 
+#include "engine/data/fields.h"
+
 namespace game {
 
 const engine::FieldTable<SoundAudioClip> SoundAudioClip::fields{

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

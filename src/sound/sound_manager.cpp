@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/fields.h"
 
 namespace game {
 
@@ -18,20 +19,23 @@ const engine::FieldTable<SoundManager> SoundManager::fields{
     engine::operation("DefaultButton", &SoundManager::DefaultButton),
 };
 
-void SoundManager::PlaySoundOrLog(Sound soundToPlay, std::string_view failureMessage) {
-    if (Instance)
-        Instance->PlaySound(soundToPlay);
+SoundManager* SoundManager::Instance(engine::World& world) { return world.instance<engine::Ref<SoundManager>>().get(); }
+
+void SoundManager::PlaySoundOrLog(engine::World& world, Sound soundToPlay, std::string_view failureMessage) {
+    if (SoundManager* live = Instance(world))
+        live->PlaySound(soundToPlay);
     else
         engine::logError(failureMessage);
 }
 
 void SoundManager::onCreate() {
     // The first live manager wins: a scene brought in under a kept one loses its own.
-    if (Instance && Instance != this) {
+    engine::Ref<SoundManager>& live = world().instance<engine::Ref<SoundManager>>();
+    if (live && live.get() != this) {
         world().destroy(entity());
         return;
     }
-    Instance = this;
+    live = engine::refTo(this);
     if (!soundEntity) {
         // A child, so that it lives, and is kept across loads, with the manager.
         engine::Entity& effects = world().createEntity("SoundEffects", &entity());
@@ -48,10 +52,6 @@ void SoundManager::onCreate() {
         music.play();
         bgAudioAudioSource = engine::refTo(&music);
     }
-}
-
-void SoundManager::onDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 std::optional<engine::AudioClipRef> SoundManager::GetAudioClip(Sound soundToPlay) {

@@ -1,10 +1,10 @@
 #pragma once
 // The scene's music in a loop and its sound effects on request. At most one
-// manager is live: every caller goes through `Instance`. A manager kept
-// across scene loads (KeepPlayingBgMusic) stays the one, and the managers the
-// later scenes bring destroy themselves, so the music goes on unbroken.
+// manager of a world is live: every caller goes through `Instance`. A manager
+// kept across scene loads (KeepPlayingBgMusic) stays the one, and the managers
+// the later scenes bring destroy themselves, so the music goes on unbroken.
 //
-//   SoundManager::PlaySoundOrLog(Sound::HeroHit, "No Sound for hit was found");
+//   SoundManager::PlaySoundOrLog(world(), Sound::HeroHit, "No Sound for hit was found");
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,19 +12,19 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "sound/sound.h"
 
 namespace game {
 
 class SoundManager : public engine::Component {
 public:
-    // The live manager, or none.
-    inline static SoundManager* Instance = nullptr;
+    // The live manager of `world`, or none (also once it was destroyed).
+    static SoundManager* Instance(engine::World& world);
 
     // Plays through `Instance`; without a manager writes `failureMessage` as
     // an error line instead, so that a missing sound never stops the caller.
-    static void PlaySoundOrLog(Sound soundToPlay, std::string_view failureMessage);
+    static void PlaySoundOrLog(engine::World& world, Sound soundToPlay, std::string_view failureMessage);
 
     // One clip of the sound, once, over whatever is still sounding.
     void PlaySound(Sound soundToPlay);
@@ -42,7 +42,6 @@ public:
     engine::AudioSource* effects() const { return soundAudioSource.get(); }
 
     void onCreate() override;
-    void onDestroy() override;
 
     static const engine::FieldTable<SoundManager> fields;
 

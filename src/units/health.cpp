@@ -4,6 +4,7 @@
 #include <cassert>
 #include <fmt/format.h>
 
+#include "engine/data/fields.h"
 #include "foundation/hero_data_manage.h"
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
@@ -52,13 +53,13 @@ void Health::TakeDamage(float damageValue, engine::EntityRef attacker) {
     _currentHeatlh -= damageValue;
     showOnBar();
     OnHit.raise(unitRef, _currentHeatlh);
-    SoundManager::PlaySoundOrLog(Sound::HeroHit, "No Sound for hit was found");
+    SoundManager::PlaySoundOrLog(world(), Sound::HeroHit, "No Sound for hit was found");
     if (_currentHeatlh > 0) return;
 
-    if (HeroUnit* killer = attacker ? attacker->getComponent<HeroUnit>() : nullptr) killer->countKill();
+    if (HeroUnit* killer = engine::componentOf<HeroUnit>(attacker)) killer->countKill();
     playDeathAnimation();
     OnDeath.raise(unitRef);
-    SoundManager::PlaySoundOrLog(Sound::HeroDie, "No Sound for death was found");
+    SoundManager::PlaySoundOrLog(world(), Sound::HeroDie, "No Sound for death was found");
     // A listener (the respawn) may have moved or deactivated the unit already.
     if (engine::Entity* dead = unitRef.get()) dead->setActive(false);
 }

@@ -8,6 +8,7 @@
 #include "combat/skill.h"
 #include "combat/target_finder.h"
 #include "combat/targets_bank.h"
+#include "engine/data/fields.h"
 #include "foundation/hero_data_manage.h"
 #include "foundation/team_tool.h"
 #include "foundation/test.h"

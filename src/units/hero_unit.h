@@ -11,7 +11,7 @@
 #include "foundation/team.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 #include "units/obj_status.h"
 

@@ -1,5 +1,7 @@
 #include "units/hero_unit_report.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/team.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/data/fields.h"
 #include "foundation/global_code_settings.h"
 #include "foundation/hero_data_manage.h"
 #include "foundation/space_cal_tool.h"

@@ -1,13 +1,14 @@
 #include "units/register.h"
 
-#include <mutex>
-
 #include "engine/data/registry.h"
-#include "engine/data/report.h"
 #include "units/health.h"
+#include "units/hero_animation_manager.h"
 #include "units/hero_unit.h"
 #include "units/hero_unit_report.h"
 #include "units/movment2d.h"
+#include "units/overlap_avoider.h"
+#include "units/relative_rotate.h"
+#include "units/sprite_manager.h"
 
 namespace game {
 
@@ -15,9 +16,11 @@ void registerUnitsComponents(engine::Registry& registry) {
     registry.component<Movment2D>("Movment2D");
     registry.component<Health>("Health");
     registry.component<HeroUnit>("HeroUnit");
-    // The report's contributors are process-wide; every registry registers again.
-    static std::once_flag reportAdded;
-    std::call_once(reportAdded, [] { engine::addReportContributor(reportUnits); });
+    registry.component<HeroAnimationManager>("HeroAnimationManager");
+    registry.component<RelativeRotate>("RelativeRotate");
+    registry.component<SpriteManager>("SpriteManager");
+    registry.component<OverlapAvoider>("OverlapAvoider");
+    registry.addReportContributor(reportUnits);
 }
 
 }  // namespace game

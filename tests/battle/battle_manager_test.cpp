@@ -20,6 +20,7 @@
 #include "engine/core/entity.h"
 #include "engine/input/input_script.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/core/log.h"
 #include "engine/presentation/presentation.h"
 #include "engine/ui/ui_button.h"
@@ -66,7 +67,7 @@ struct BattleManagerTest : ::testing::Test {
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
         if (beforeStart) beforeStart();
         t.run(1);
-        manager = BattleManager::Instance();
+        manager = BattleManager::Instance(world);
         ASSERT_NE(manager, nullptr);
         points = world.findByName("ControlPointsManager")->getComponent<ControlPointsManager>();
         heroes = manager->getHeroes();
@@ -251,6 +252,26 @@ TEST_F(BattleManagerTest, TheAutomaticSelectionFollowsDeathsToTheFirstLivingHero
     EXPECT_EQ(selections.back(), heroes[1]->name());
 }
 
+TEST_F(BattleManagerTest, TheSelectedHeroIsDrawnOutlinedAndADeadOneComesBackPlainOnceAnotherWasSelected) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto looks = [&] {
+        std::vector<SpriteLook> all;
+        for (EntityRef hero : heroes) all.push_back(hero->getComponentInChildren<SpriteRenderer>()->look);
+        return all;
+    };
+    const SpriteLook O = SpriteLook::Outlined, P = SpriteLook::Plain;
+    EXPECT_EQ(looks(), (std::vector<SpriteLook>{O, P, P})) << "the first selection, made before the heroes started";
+    kill(heroes[0]);
+    t.run(1);
+    ASSERT_EQ(selected(), heroes[1]);
+    EXPECT_EQ(looks()[1], O) << "the hero selected in its place";
+    t.runSeconds(3.5);  // the respawn brings the dead hero back
+    ASSERT_TRUE(heroes[0]->activeInHierarchy());
+    EXPECT_EQ(looks(), (std::vector<SpriteLook>{P, O, P})) << "the dead hero lost its outline with the selection";
+    tapAndWait(at(heroes[2]));
+    EXPECT_EQ(looks(), (std::vector<SpriteLook>{P, P, O}));
+}
+
 // Used to read a hero that was never there.
 TEST_F(BattleManagerTest, ATapOnTheFieldWithoutAnyHeroLogsTheSceneAndTheBattleRunsOn) {
     ASSERT_NO_FATAL_FAILURE(start({}, {7, 8, 9}));
@@ -270,6 +291,27 @@ TEST_F(BattleManagerTest, WithoutASoundManagerTheSelectionLogsOnceAndGoesOn) {
     tapAndWait(at(heroes[2]));
     EXPECT_EQ(selected(), heroes[2]);
     EXPECT_EQ(log.count(LogLevel::Error, "No sound was found"), 1u) << log.joined();
+}
+
+// The units, the pointer, the pickups and the hero icons call the manager
+// through their events; a manager gone before them is skipped, not called.
+TEST_F(BattleManagerTest, AManagerDestroyedDuringTheBattleIsCalledByNoneOfItsEvents) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    world.destroy(manager->entity());
+    t.run(1);
+    selections.clear();
+    kill(heroes[0]);
+    EXPECT_EQ(controller(heroes[0]).deaths(), 1) << "the unit's own death listener still runs";
+    t.runSeconds(4);
+    EXPECT_FALSE(heroes[0]->activeInHierarchy()) << "no manager, no respawn";
+    tapAndWait(at(heroes[1]));
+    std::string iconTap =
+        fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
+    Presentation::of(world).playScript(InputScript::parse(iconTap, "icon tap"));
+    t.runSeconds(kClickReported);
+    world.findWithTag("SugarManager")->getComponent<SugarManager>()->score(20);
+    EXPECT_TRUE(selections.empty()) << "nothing selected a hero";
+    EXPECT_FALSE(named("EndPanel").activeSelf());
 }
 
 TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
@@ -316,7 +358,7 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         SCOPED_TRACE(fmt::format("{} to {}", c.from, c.to));
         t.prefs.setInt("lastLevelCosen", 5);
         world.scenes().loadNow(c.from);
-        if (!BattleManager::Instance()) {
+        if (!BattleManager::Instance(world)) {
             // A stand-in level: the two pieces the ways out use.
             Entity& status = world.createEntity("GameStatus");
             status.setTag("GameStatus");
@@ -325,7 +367,7 @@ TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLev
         }
         t.run(1);
         world.clock().setTimeScale(0);
-        (BattleManager::Instance()->*c.way)();
+        (BattleManager::Instance(world)->*c.way)();
         t.run(1);
         EXPECT_EQ(world.scenes().activeName(), c.to);
         EXPECT_EQ(world.clock().timeScale(), 1.0f);

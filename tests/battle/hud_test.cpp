@@ -232,11 +232,11 @@ TEST_F(HudTest, IconsShowTheHerosPortraitAndAreDrawnInTheirColours) {
 
 TEST_F(HudTest, WithoutAnAuthoredListTheManagerTakesTheTaggedIconsAndRegistersItsColours) {
     auto colours = std::static_pointer_cast<UIData>(t.assets.loadDataAsset("data/ui/UIData.json"));
-    UIData::instance = nullptr;
+    UIData::setInstance(world, nullptr);
     auto manager = std::make_unique<UIManager>();
     manager->uiData = colours;
     UIManager& found = static_cast<UIManager&>(world.createEntity("AnotherRow").addComponent(std::move(manager)));
-    EXPECT_EQ(UIData::instance, colours.get());
+    EXPECT_EQ(UIData::instance(world), colours.get());
     std::vector<EntityRef> expected;
     for (HeroIcon* icon : icons) expected.push_back(icon->entity().ref());
     EXPECT_EQ(found.heoresIcons, expected);
@@ -247,25 +247,43 @@ TEST(UIDataAsset, TheLastLoadedRegistersItselfAndFieldsLeftOutKeepTheirDefaults)
     TempDir dir;
     std::filesystem::path file = dir.write("Partial.json", R"({"type": "UIData", "_heroIconColor": [0, 0, 1, 1]})");
     auto shipped = std::static_pointer_cast<UIData>(t.assets.loadDataAsset("data/ui/UIData.json"));
-    EXPECT_EQ(UIData::instance, shipped.get());
+    EXPECT_EQ(UIData::instance(*t.world), shipped.get());
     EXPECT_EQ(shipped->getSelectedHeroIconColor(), kSelected);
     EXPECT_EQ(shipped->getHeroIconColor(), kRegular);
     EXPECT_EQ(shipped->getHeroNotAvailableIconColor(), kGrey);
 
     auto partial = std::static_pointer_cast<UIData>(t.assets.loadDataAsset(file.string()));
-    EXPECT_EQ(UIData::instance, partial.get());
+    EXPECT_EQ(UIData::instance(*t.world), partial.get());
     EXPECT_EQ(partial->getHeroIconColor(), (Color{0, 0, 1, 1}));
     EXPECT_EQ(partial->getSelectedHeroIconColor(), (Color{1, 1, 1, 1}));
     EXPECT_EQ(partial->getHeroNotAvailableIconColor(), (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
+// The one in use used to be a static that the second one's end emptied.
+TEST(UIDataAsset, WhenTheNewestGoesTheOneLoadedBeforeItIsInUseAgainAndOtherWorldsKeepTheirs) {
+    TestWorld t;
+    World& world = *t.world;
+    auto first = std::static_pointer_cast<UIData>(t.assets.loadDataAsset("data/ui/UIData.json"));
+    {
+        TestWorld other;
+        auto theirs = std::static_pointer_cast<UIData>(other.assets.loadDataAsset("data/ui/UIData.json"));
+        EXPECT_EQ(UIData::instance(*other.world), theirs.get());
+        EXPECT_EQ(UIData::instance(world), first.get()) << "a second world's colours stay its own";
+    }
+    EXPECT_EQ(UIData::instance(world), first.get());
+    {
+        Assets second(ST_ASSETS_DIR, t.registry);
+        auto newer = second.loadDataAsset("data/ui/UIData.json");
+        EXPECT_EQ(UIData::instance(world), newer.get()) << "the newest loaded is in use";
+    }
+    EXPECT_EQ(UIData::instance(world), first.get()) << "its end leaves the first one in use, not none";
+}
+
 TEST_F(HudTest, WithoutColoursAnIconKeepsItsColourAndSaysWhy) {
     bind({hero1->ref(), hero2->ref()}, hero1->ref());
-    UIData* shipped = UIData::instance;
-    UIData::instance = nullptr;
+    UIData::setInstance(world, nullptr);
     LogCapture log;
     kill(*hero2);
-    UIData::instance = shipped;
     EXPECT_EQ(colour(1), kRegular);
     EXPECT_EQ(log.count(LogLevel::Error, "HeroIcon: no UIData registered for the icon colours"), 1u) << log.joined();
 }

@@ -33,7 +33,7 @@ namespace {
 
 const std::string kScene = ST_TEST_DATA "/hud/HudField.json";
 // The offsets of assets/templates/hud/InteractionManager.json.
-const Vec3 kSelectOffset{0, 0, 0.1f}, kWalkOffset{0, 0, 0.1f}, kAttackOffset{0, 0.75f, -0.1f};
+const Vec3 kSelectOffset{0, 0, 0.1f}, kWalkOffset{0, 0, 0.1f}, kAttackOffset{0, 0, -0.1f};
 
 void expectNear(Vec3 actual, Vec3 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
@@ -188,6 +188,9 @@ TEST_F(InteractionTest, ARefusedPlayerOrderShowsTheNoPointsMarkerAndNoOrderMarke
     Vec3 target = enemy->position();
     expectNear(noPoints.position(), {target.x, target.y + 0.3f, 0}, "just above the enemy");
     EXPECT_FALSE(marker("AttackArrow").activeSelf());
+
+    t.runSeconds(1.1);
+    EXPECT_FALSE(noPoints.activeSelf()) << "the marker hides itself a second after it showed";
 }
 
 TEST_F(InteractionTest, EveryMarkerIsDrawnWhereItStands) {
@@ -207,11 +210,13 @@ TEST_F(InteractionTest, EveryMarkerIsDrawnWhereItStands) {
         Vec3 at;
         Rgba8 tint;  // roughly, the marker's colour
     };
-    const Row rows[] = {{"walk", {1, -1, 0}, {77, 255, 102, 255}},
-                        {"attack", enemy->position() + kAttackOffset, {255, 64, 51, 255}},
-                        {"no points", {-1.5f, 1, 0}, {255, 115, 26, 255}},
-                        // beside the hero's body, inside the halo under it
-                        {"select", hero2->position() + Vec3{0.45f, 0, 0}, {255, 217, 77, 255}}};
+    // Points on each marker's picture away from its transparent middle.
+    const Row rows[] = {{"walk: the pin's head, above its tip on the destination", {1, -0.6f, 0}, {70, 147, 239, 255}},
+                        {"attack: the reticle's left, over the enemy",
+                         enemy->position() + kAttackOffset + Vec3{-0.336f, -0.045f, 0}, {226, 57, 70, 255}},
+                        {"no points: the warning badge", {-1.61f, 1, 0}, {255, 160, 72, 255}},
+                        // beside the hero's body, on the ring under it
+                        {"select", hero2->position() + Vec3{-0.3875f, 0, 0}, {87, 155, 238, 255}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Vec2 p = Camera::main()->worldToScreen(row.at);

@@ -20,12 +20,16 @@
 
 #include "battle/battle_manager.h"
 #include "battle/control_points_manager.h"
+#include "battle/mouse_input_manager.h"
+#include "battle/respawn.h"
 #include "objectives/sugar_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/core/entity.h"
 #include "engine/input/input_script.h"
 #include "engine/presentation/presentation.h"
 #include "engine/data/scene_manager.h"
+#include "sound/sound_manager.h"
+#include "support/battle_world.h"
 #include "support/run_command.h"
 #include "support/test_world.h"
 #include "units/health.h"
@@ -72,7 +76,7 @@ public:
         for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), slot);
     }
 
-    BattleManager& manager() const { return *BattleManager::Instance(); }
+    BattleManager& manager() const { return *BattleManager::Instance(world); }
     bool endPanelOpen() const {
         for (Entity* e : world.allEntities())
             if (e->name() == "EndPanel") return e->activeSelf();
@@ -286,7 +290,7 @@ TEST(Level1Battle, DeadHeroesAndEnemiesComeBackAtTheirSidesRespawnPoints) {
         EntityRef unit;
         const char* points;
     };
-    const Case cases[] = {{BattleManager::Instance()->getHeroes().front(), "RespawnHeroes"},
+    const Case cases[] = {{BattleManager::Instance(world)->getHeroes().front(), "RespawnHeroes"},
                           {world.findByName("Enemy100")->ref(), "RespawnEnemies"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
@@ -300,5 +304,26 @@ TEST(Level1Battle, DeadHeroesAndEnemiesComeBackAtTheirSidesRespawnPoints) {
             atAPoint |= (point->position() + Vec3{-0.1f, -0.1f, 0} - c.unit->position()).magnitude() < 0.5f;
         EXPECT_TRUE(atAPoint);
         EXPECT_GT(c.unit->getComponentInChildren<Health>()->GetCurrentHealth(), 0);
+    }
+}
+
+// Two battles side by side, as a simulator beside the game would run them:
+// each reaches the managers of its own world through their instances.
+TEST(Level1SideBySide, EachBattleReachesItsOwnManagers) {
+    testing_support::BattleWorld a, b;
+    std::array<World*, 2> worlds{a.world.get(), b.world.get()};
+    for (World* w : worlds) w->scenes().loadNow("Level1");
+    for (int frame = 0; frame < 240; ++frame)
+        for (World* w : worlds) w->runFrame(1.0 / 60);
+    for (World* w : worlds) {
+        SCOPED_TRACE(w == worlds[0] ? "the first world" : "the second world");
+        auto inWorld = [w](const Component* c) { return c && &c->world() == w; };
+        EXPECT_TRUE(inWorld(BattleManager::Instance(*w)));
+        EXPECT_TRUE(inWorld(game::Respawn::Instance(*w)));
+        EXPECT_TRUE(inWorld(game::MouseInputManager::Instance(*w)));
+        EXPECT_TRUE(inWorld(game::SoundManager::Instance(*w)));
+        ASSERT_TRUE(BattleManager::Instance(*w));
+        EXPECT_EQ(BattleManager::Instance(*w)->getHeroes().size(), 3u);
+        for (EntityRef hero : BattleManager::Instance(*w)->getHeroes()) EXPECT_TRUE(hero.exists());
     }
 }

@@ -51,8 +51,8 @@ struct PointerInputTest : ::testing::Test {
     PointerInputTest() { world.scenes().loadNow(kScene); }
 
     ClickClassifier& manager(Variant v) {
-        if (v == Variant::Mouse) return *MouseInputManager::Instance();
-        return *TouchInputManager::Instance();
+        if (v == Variant::Mouse) return *MouseInputManager::Instance(world);
+        return *TouchInputManager::Instance(world);
     }
 
     void listen(ClickClassifier& c) {
@@ -206,13 +206,13 @@ TEST_F(PointerInputTest, DoubleClicksAreLoggedByBothVariantsSingleClicksOnlyByTo
 }
 
 TEST_F(PointerInputTest, InstanceIsTheSceneComponentAndFollowsASceneReload) {
-    MouseInputManager* first = MouseInputManager::Instance();
+    MouseInputManager* first = MouseInputManager::Instance(world);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(&first->entity(), world.findByName("InputManager"));
-    EXPECT_EQ(MouseInputManager::Instance(), first) << "kept while its entity lives";
+    EXPECT_EQ(MouseInputManager::Instance(world), first) << "kept while its entity lives";
     world.scenes().loadNow(kScene);
-    MouseInputManager* second = MouseInputManager::Instance();
+    MouseInputManager* second = MouseInputManager::Instance(world);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(&second->entity(), world.findByName("InputManager"));
-    EXPECT_EQ(TouchInputManager::Instance(), world.findByName("InputManager")->getComponent<TouchInputManager>());
+    EXPECT_EQ(TouchInputManager::Instance(world), world.findByName("InputManager")->getComponent<TouchInputManager>());
 }

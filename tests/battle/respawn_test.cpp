@@ -40,7 +40,7 @@ struct RespawnTest : ::testing::Test {
         world.scenes().loadNow(kScene);
         if (beforeStart) beforeStart();
         t.run(1);
-        respawn = Respawn::Instance();
+        respawn = Respawn::Instance(world);
         ASSERT_NE(respawn, nullptr);
         for (const char* name : {"Hero1", "Enemy1"}) {
             // What the battle manager does for a respawnable unit.
@@ -142,8 +142,8 @@ TEST_F(RespawnTest, AHeroAndAnEnemyDyingTogetherEachUseTheirOwnSide) {
             EXPECT_NE(hero, heroBefore) << "the enemy's return did not reset the heroes' last point";
         }
         EXPECT_EQ(pointOf("Enemy1"), "EnemyPoint");
-        EXPECT_EQ(Respawn::enemiesLastPosIndex, 0);
-        EXPECT_EQ(Respawn::heroesLastPosIndex, hero == "HeroPointA" ? 0 : 1);
+        EXPECT_EQ(Respawn::shared(world).enemiesLastPosIndex, 0);
+        EXPECT_EQ(Respawn::shared(world).heroesLastPosIndex, hero == "HeroPointA" ? 0 : 1);
     }
 }
 
@@ -177,4 +177,40 @@ TEST_F(RespawnTest, ASpecialPositionReturnKeepsTheHealthAndSkipsTheParking) {
     EXPECT_FLOAT_EQ(hero.position().x, 0.9f);
     EXPECT_FLOAT_EQ(hero.position().y, 0.9f);
     EXPECT_EQ(health("Hero1").GetCurrentHealth(), wounded);
+}
+
+// Run-wide as designed: the last indices (not the points: each scene finds
+// its own) carry over from one battle scene of a world to the next.
+TEST_F(RespawnTest, TheLastIndicesCarryOverToTheWorldsNextBattles) {
+    Respawn::Shared& state = Respawn::shared(world);
+    load();
+    for (int battle = 1; battle <= 3; ++battle) {
+        SCOPED_TRACE(fmt::format("battle {}", battle));
+        dieAndReturn("Hero1");
+        int last = state.heroesLastPosIndex;
+        load();
+        EXPECT_EQ(state.heroesLastPosIndex, last) << "the scene load keeps it";
+        EXPECT_EQ(state.respawnHeroesPrefabsArray.size(), 2u) << "the new scene's points";
+        dieAndReturn("Hero1");
+        EXPECT_NE(state.heroesLastPosIndex, last) << "the first return avoids the index the last battle used";
+    }
+}
+
+// The points and last indices were statics: a second world's battle took the
+// first one's points over, and a new world began with the old indices.
+TEST_F(RespawnTest, ASecondWorldKeepsItsOwnPointsAndLastIndices) {
+    load();
+    std::string first = dieAndReturn("Hero1");
+    TestWorld other;
+    Respawn::Shared& theirs = Respawn::shared(*other.world);
+    EXPECT_TRUE(theirs.respawnHeroesPrefabsArray.empty()) << "a new world starts afresh";
+    EXPECT_EQ(theirs.heroesLastPosIndex, 0);
+    other.world->scenes().loadNow(kScene);
+    other.run(1);
+    EXPECT_EQ(theirs.respawnHeroesPrefabsArray.size(), 2u);
+
+    CurrentWorld mine(world);  // the kill below runs outside this world's frames
+    std::string second = dieAndReturn("Hero1");
+    EXPECT_TRUE(second == "HeroPointA" || second == "HeroPointB") << "one of this world's points: " << second;
+    EXPECT_NE(second, first) << "after this world's last point, not the other's";
 }

@@ -17,6 +17,7 @@
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/data/entity_spec.h"
 #include "engine/data/scene_manager.h"
 #include "support/test_world.h"
 #include "units/hero_unit.h"
@@ -46,7 +47,7 @@ struct UnitsInitTest : ::testing::Test {
         for (size_t i = 0; i < deck.size(); ++i) t.prefs.setInt(fmt::format("player{}", i + 1), deck[i]);
         for (size_t i = startPoints; i < kStartPoints.size(); ++i) world.findByName(kStartPoints[i])->setActive(false);
         t.run(1);
-        return BattleManager::Instance()->getHeroes();
+        return BattleManager::Instance(world)->getHeroes();
     }
     static int idOf(EntityRef hero) { return hero->getComponent<HeroUnit>()->getId(); }
     std::vector<int> idsOf(const std::vector<EntityRef>& heroes) const {
@@ -98,7 +99,7 @@ TEST_F(UnitsInitTest, AFullDeckOnThreeStartPointsGivesEachHeroItsOwnPointInDeckO
                 EXPECT_EQ(here, (startPointOf(heroes[i - 1]) + 1) % 3) << "consecutive heroes, consecutive points";
             }
         }
-        EXPECT_EQ(BattleManager::Instance()->currentUnit()->entityRef(), heroes[0]) << "the first created is selected";
+        EXPECT_EQ(BattleManager::Instance(world)->currentUnit()->entityRef(), heroes[0]) << "the first created is selected";
         firstHeroes.insert(idOf(heroes[0]));
     }
     EXPECT_GT(firstHeroes.size(), 1u) << "the first hero is a random member of the deck";
@@ -125,7 +126,7 @@ TEST_F(UnitsInitTest, AMissingHeroIdLogsItsErrorAndTheOthersCome) {
     std::vector<int> ids = idsOf(heroes);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{0, 2}));
-    EXPECT_EQ(BattleManager::Instance()->currentUnit()->entityRef(), heroes[0]);
+    EXPECT_EQ(BattleManager::Instance(world)->currentUnit()->entityRef(), heroes[0]);
 }
 
 // Each of these used to end in a division by zero or a hero read from an
@@ -146,7 +147,7 @@ TEST_F(UnitsInitTest, SetUpWithoutAPieceLogsTheSceneAndTheBattleRunsOn) {
         LogCapture caseLog;
         std::vector<EntityRef> heroes = start(c.deck, c.startPoints);
         EXPECT_TRUE(heroes.empty());
-        EXPECT_EQ(BattleManager::Instance()->currentUnit(), nullptr);
+        EXPECT_EQ(BattleManager::Instance(world)->currentUnit(), nullptr);
         EXPECT_TRUE(loggedError(caseLog, c.error)) << caseLog.joined();
         EXPECT_TRUE(loggedError(caseLog, "'SetUpField'")) << "the scene is named: " << caseLog.joined();
         t.runSeconds(1);
@@ -159,7 +160,7 @@ TEST_F(UnitsInitTest, WithoutAGameStatusNoHeroIsCreated) {
     Entity* status = world.findByName("GameStatus");
     status->setActive(false);
     t.run(1);
-    EXPECT_TRUE(BattleManager::Instance()->getHeroes().empty());
+    EXPECT_TRUE(BattleManager::Instance(world)->getHeroes().empty());
     EXPECT_TRUE(loggedError(log, "UnitsInit: no GameStatus in the scene 'SetUpField'")) << log.joined();
 }
 

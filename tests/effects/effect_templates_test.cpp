@@ -4,35 +4,80 @@
 
 #include <string>
 
+#include "effects/disapear_animation.h"
 #include "engine/animation/animator.h"
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/render/render_circle.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 #include "support/test_world.h"
 
 using engine::Entity;
 
-TEST(EffectTemplates, HitAndDeathEffectsShowGrowAndRemoveThemselves) {
+TEST(EffectTemplates, HitBlastAndDeathEffectsPlayTheirFramesAndTheLastRemovesThem) {
     struct Row {
         const char* file;
-        double life;
+        double life;  // the length of its one clip
+        const char* firstFrame;
+        const char* lastFrame;
     };
-    const Row rows[] = {{"templates/units/DeathPuff.json", 0.6}, {"templates/combat/HitSpark.json", 0.35}};
+    const Row rows[] = {{"templates/units/DeathPuff.json", 0.5, "art/fx/death_puff_0.png", "art/fx/death_puff_4.png"},
+                        {"templates/combat/HitSpark.json", 0.2, "art/fx/hit_spark_0.png", "art/fx/hit_spark_3.png"},
+                        {"templates/combat/Blast.json", 0.4, "art/fx/explosion_0.png", "art/fx/explosion_5.png"}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
         testing_support::TestWorld t;
+        engine::LogCapture log;
         Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate(row.file), {1, 2, 0}, 0);
         engine::EntityRef ref = e.ref();
+        auto* sprite = e.getComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(sprite);
+        t.run(1);
+        EXPECT_EQ(sprite->picture.path, row.firstFrame);
         t.runSeconds(row.life - 0.05);
-        ASSERT_TRUE(ref.exists()) << row.file << " gone too early";
-        auto* circle = e.getComponent<engine::CircleRenderer>();
-        ASSERT_TRUE(circle) << row.file;
-        EXPECT_GT(circle->color.a, 0) << row.file;
-        EXPECT_GT(e.localScale().x, 1.05f) << row.file << " grows";
-        EXPECT_LT(e.localScale().x, 2) << row.file << " grows only a little";
+        ASSERT_TRUE(ref.exists()) << "gone too early";
+        EXPECT_EQ(sprite->picture.path, row.lastFrame);
         t.runSeconds(0.1);
-        EXPECT_FALSE(ref.exists()) << row.file << " still there after " << row.life << " s";
+        EXPECT_FALSE(ref.exists()) << "still there after " << row.life << " s";
+        EXPECT_EQ(log.errorCount(), 0u) << log.joined();
     }
+}
+
+TEST(EffectTemplates, EffectsInADisappearingStateRemoveThemselvesByTheEventOfTheirLastFrame) {
+    struct Row {
+        const char* file;
+        double clip;
+    };
+    const Row rows[] = {{"templates/hazards/Splash.json", 0.4}, {"templates/hazards/TomatoSplash.json", 0.35}};
+    for (const Row& row : rows) {
+        testing_support::TestWorld t;
+        engine::LogCapture log;
+        Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate(row.file), {1, 2, 0}, 0);
+        engine::EntityRef ref = e.ref();
+        auto* animator = e.getComponent<engine::Animator>();
+        ASSERT_TRUE(animator) << row.file;
+        t.run(1);
+        EXPECT_TRUE(animator->inStateMarkedBy<game::DisapearAnimation>()) << row.file;
+        t.runSeconds(row.clip - 0.05);
+        EXPECT_TRUE(ref.exists()) << row.file << " gone before its last frame";
+        t.runSeconds(0.1);
+        EXPECT_FALSE(ref.exists()) << row.file << " still there after its clip";
+        EXPECT_EQ(log.errorCount(), 0u) << row.file << "\n" << log.joined();
+    }
+}
+
+TEST(EffectTemplates, APausedGameKeepsItsEffectsOnTheirFrame) {
+    testing_support::TestWorld t;
+    Entity& e = engine::instantiate(*t.world, *t.assets.loadTemplate("templates/combat/HitSpark.json"), {0, 0, 0}, 0);
+    engine::EntityRef ref = e.ref();
+    t.world->clock().setTimeScale(0);
+    t.runSeconds(1);
+    ASSERT_TRUE(ref.exists());
+    EXPECT_EQ(e.getComponent<engine::SpriteRenderer>()->picture.path, "art/fx/hit_spark_0.png");
+    t.world->clock().setTimeScale(1);
+    t.runSeconds(0.3);
+    EXPECT_FALSE(ref.exists());
 }
 
 namespace {

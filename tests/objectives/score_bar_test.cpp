@@ -67,6 +67,19 @@ TEST_F(ScoreBarScene, TheScoreFillsTheBarFromMinusToPlusHundredAndSetsTheLosingF
     }
 }
 
+TEST_F(ScoreBarScene, TheBarsAnimatorShowsTheRedFillWhileThePlayerIsLosing) {
+    const struct {
+        float score;
+        const char* picture;
+    } cases[] = {{-10, "art/ui/score_bar_fill_losing.png"}, {1, "art/ui/score_bar_fill.png"},
+                 {0, "art/ui/score_bar_fill_losing.png"}, {60, "art/ui/score_bar_fill.png"}};
+    for (const auto& c : cases) {
+        score(c.score);
+        t.run(1);
+        EXPECT_EQ(fill.picture.path, c.picture) << "score " << c.score;
+    }
+}
+
 TEST_F(ScoreBarScene, EachTextModeWritesItsOwnValueWithoutDecimals) {
     bar.additionalText = "S: ";
     struct Case {
@@ -107,7 +120,7 @@ TEST_F(ScoreBarScene, WithoutABarImageAScoreChangeChangesNothing) {
 }
 
 TEST_F(ScoreBarScene, InGradientModeTheBarTakesTheGradientsColourAndIgnoresAPlainColour) {
-    ASSERT_EQ(bar.colorMode, ScoreBar::ColorMode::Gradient) << "as the template authors it";
+    bar.colorMode = ScoreBar::ColorMode::Gradient;  // the template leaves the colours to its pictures
     bar.UpdateColor(engine::Gradient({{0, engine::Color::red()}, {1, engine::Color::green()}}));
     score(0);
     EXPECT_EQ(fill.color, (engine::Color{0.5f, 0.5f, 0, 1}));

@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint64_t kIntoTheBattle = 300;  // frames: past the start countdown, units on the move
 
-Entity& firstHero() { return *game::BattleManager::Instance()->getHeroes().front().get(); }
+Entity& firstHero(World& world) { return *game::BattleManager::Instance(world)->getHeroes().front().get(); }
 Entity& named(World& world, const char* name) { return *world.findByName(name); }
 
 struct Fault {
@@ -34,21 +34,21 @@ struct Fault {
     std::function<std::string(World&)> culprit;  // the entity the check must name
 };
 
-std::string heroName(World&) { return firstHero().name(); }
+std::string heroName(World& world) { return firstHero(world).name(); }
 auto entityNamed(const char* name) {
     return [name](World&) { return std::string(name); };
 }
 
 const Fault kFaults[] = {
     {"health above the maximum",
-     [](World&) { firstHero().getComponentInChildren<game::Health>()->TakeDamage(-50); }, Rule::HealthAboveMaximum,
+     [](World& w) { firstHero(w).getComponentInChildren<game::Health>()->TakeDamage(-50); }, Rule::HealthAboveMaximum,
      heroName},
     {"an active unit moved off the field", [](World& w) { named(w, "Enemy101").setPosition({0, 6, 0}); },
      Rule::UnitOffField, entityNamed("Enemy101")},
     {"a NaN position", [](World& w) { named(w, "ScoreTarget").setPosition({std::nanf(""), 0, 0}); },
      Rule::PositionNotFinite, entityNamed("ScoreTarget")},
     {"an infinite position of a unit",
-     [](World&) { firstHero().setPosition({0, std::numeric_limits<float>::infinity(), 0}); },
+     [](World& w) { firstHero(w).setPosition({0, std::numeric_limits<float>::infinity(), 0}); },
      Rule::PositionNotFinite, heroName},
     {"command points above a pool that shrank",
      [](World& w) { w.findComponent<game::ControlPointsManager>()->TeamControlPointsPool = 0.5f; },

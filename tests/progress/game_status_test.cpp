@@ -1,6 +1,7 @@
 // Saved progress: the load in the start hook, the save in the destroy hook and
 // on demand, the level-up check and both resets, on real scene files.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <optional>

@@ -228,7 +228,7 @@ TEST_F(Collection, Hero3IntoSlot2TakesTheDeckPlaceOfHero1AndTheBattleUsesIt) {
     EXPECT_EQ(screen.t.prefs.getInt("player2"), 3);
     screen.t.run(1);
     std::multiset<int> fighting;
-    for (engine::EntityRef hero : game::BattleManager::Instance()->getHeroes()) {
+    for (engine::EntityRef hero : game::BattleManager::Instance(screen.world)->getHeroes()) {
         auto data = hero->getComponent<game::HeroDataManage>()->GetData();
         fighting.insert(data->getHeroId());
         if (data->getHeroId() == 3) {
@@ -267,16 +267,16 @@ TEST_F(Collection, TheGoControlShowsOnlyForALevelAndBackLeadsHome) {
 TEST_F(Collection, GoStartsLevelNAtBuildIndexNPlus7AndEndsTheMenusMusicForTheLevels) {
     prepare({{"isToLevel", 1}, {"lastLevelCosen", 4}});
     screen.open("HomeMenu");  // its manager is kept across loads: the menus' music
-    ASSERT_TRUE(game::SoundManager::Instance);
-    engine::EntityRef menus = game::SoundManager::Instance->entityRef();
+    ASSERT_TRUE(game::SoundManager::Instance(screen.world));
+    engine::EntityRef menus = game::SoundManager::Instance(screen.world)->entityRef();
     screen.open("ChooseHeroes");
-    ASSERT_TRUE(game::SoundManager::Instance);
-    EXPECT_EQ(game::SoundManager::Instance->entityRef(), menus) << "the music goes on into the collection";
+    ASSERT_TRUE(game::SoundManager::Instance(screen.world));
+    EXPECT_EQ(game::SoundManager::Instance(screen.world)->entityRef(), menus) << "the music goes on into the collection";
     screen.tap("Screen/GoButton");
     EXPECT_EQ(screen.world.scenes().activeBuildIndex(), 11);
     EXPECT_EQ(screen.activeScene(), "Level4");
-    ASSERT_TRUE(game::SoundManager::Instance);
-    EXPECT_EQ(&game::SoundManager::Instance->entity(), screen.world.findByName("SoundManager"))
+    ASSERT_TRUE(game::SoundManager::Instance(screen.world));
+    EXPECT_EQ(&game::SoundManager::Instance(screen.world)->entity(), screen.world.findByName("SoundManager"))
         << "the level's own manager";
     EXPECT_FALSE(menus) << "the menus' manager is gone";
 }

@@ -30,13 +30,11 @@ constexpr engine::Vec2 kQuit{270, 660};
 
 struct BattleClock : ::testing::Test {
     BattleClock() {
-        PauseMenu::GameIsPaused = false;
         t.world->scenes().readBuildList();
         t.world->scenes().loadNow(ST_TEST_DATA "/matchend/PauseScene.json");
         engine::Tween::moveTo(mover(), {10, 0, 0}, 10, engine::Ease::Linear, {});
         t.run(1);
     }
-    ~BattleClock() override { PauseMenu::GameIsPaused = false; }  // a static: later tests start unpaused
     void tap(engine::Vec2 at) {
         presentation.playScript(engine::InputScript::parse(
             "{\"frame\": 1, \"pointer\": \"down\", \"x\": " + std::to_string(at.x) + ", \"y\": " + std::to_string(at.y) +
@@ -66,7 +64,7 @@ TEST_F(BattleClock, NothingMovesForThreeRealSecondsAfterTheSceneLoadsThenPlayBeg
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(topmostAt(kPauseButton), "Overlay") << "the countdown takes the taps meant for the field and the menu";
     tap(kPauseButton);
-    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(PauseMenu::GameIsPaused(*t.world));
     t.runSeconds(2.9);
     EXPECT_EQ(moverX(), x);
     EXPECT_EQ(t.world->clock().gameClock(), clock);
@@ -85,7 +83,7 @@ TEST_F(BattleClock, PauseHoldsEverythingAndResumeGoesOnWhereItStopped) {
     t.runSeconds(3.5);
     ASSERT_EQ(topmostAt(kPauseButton), "PauseButton");
     tap(kPauseButton);
-    EXPECT_TRUE(PauseMenu::GameIsPaused);
+    EXPECT_TRUE(PauseMenu::GameIsPaused(*t.world));
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(menuShown());
     const float x = moverX();
@@ -96,7 +94,7 @@ TEST_F(BattleClock, PauseHoldsEverythingAndResumeGoesOnWhereItStopped) {
     EXPECT_EQ(topmostAt(kPauseButton), "Menu") << "the open menu covers the pause button";
 
     tap(kResume);
-    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(PauseMenu::GameIsPaused(*t.world));
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_FALSE(menuShown());
     t.runSeconds(0.5);
@@ -108,7 +106,7 @@ TEST_F(BattleClock, BackToMenuLetsTheClockRunAndLoadsTheHomeMenu) {
     tap(kPauseButton);
     tap(kBackToMenu);
     EXPECT_EQ(timeScale(), 1.0f);
-    EXPECT_FALSE(PauseMenu::GameIsPaused) << "nothing is paused any more in the next scene";
+    EXPECT_FALSE(PauseMenu::GameIsPaused(*t.world)) << "nothing is paused any more in the next scene";
     EXPECT_EQ(t.world->scenes().activeName(), "HomeMenu");
 }
 
@@ -129,7 +127,7 @@ TEST_F(BattleClock, TheEndPanelCoversThePauseButtonSoADecidedBattleCannotBeResum
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(topmostAt(kPauseButton), "Content");
     tap(kPauseButton);
-    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(PauseMenu::GameIsPaused(*t.world));
     EXPECT_FALSE(menuShown());
 }
 
@@ -150,12 +148,12 @@ TEST_F(BattleClock, InterruptionsPauseOnlyARunningBattle) {
             }
         };
         interrupt();
-        EXPECT_FALSE(PauseMenu::GameIsPaused) << c.what << " during the start countdown";
+        EXPECT_FALSE(PauseMenu::GameIsPaused(*t.world)) << c.what << " during the start countdown";
         t.runSeconds(3.5);
         EXPECT_EQ(timeScale(), 1.0f) << c.what << ": the countdown still ends";
 
         interrupt();
-        EXPECT_TRUE(PauseMenu::GameIsPaused) << c.what;
+        EXPECT_TRUE(PauseMenu::GameIsPaused(*t.world)) << c.what;
         EXPECT_TRUE(menuShown()) << c.what;
         EXPECT_EQ(timeScale(), 0.0f) << c.what;
         tap(kResume);
@@ -168,6 +166,22 @@ TEST_F(BattleClock, InterruptionsPauseOnlyARunningBattle) {
         if (e->name() == "EndPanel") e->setActive(true);
     t.run(2);
     t.world->notifyApplicationFocus(false);
-    EXPECT_FALSE(PauseMenu::GameIsPaused) << "a decided battle stays decided";
+    EXPECT_FALSE(PauseMenu::GameIsPaused(*t.world)) << "a decided battle stays decided";
     EXPECT_FALSE(menuShown());
+}
+
+// The flag was a static: the next world (a test, the soak, a simulator) began
+// paused, and its own pause menu then refused to pause its battle.
+TEST_F(BattleClock, APauseBelongsToItsWorld) {
+    t.runSeconds(3.5);
+    tap(kPauseButton);
+    ASSERT_TRUE(PauseMenu::GameIsPaused(*t.world));
+    testing_support::TestWorld other;
+    other.world->scenes().loadNow(ST_TEST_DATA "/matchend/PauseScene.json");
+    EXPECT_FALSE(PauseMenu::GameIsPaused(*other.world)) << "a new world starts unpaused";
+    other.runSeconds(3.5);
+    other.world->notifyApplicationFocus(false);
+    EXPECT_TRUE(PauseMenu::GameIsPaused(*other.world));
+    EXPECT_EQ(other.world->clock().timeScale(), 0.0f) << "the focus loss paused the second battle too";
+    EXPECT_TRUE(PauseMenu::GameIsPaused(*t.world));
 }

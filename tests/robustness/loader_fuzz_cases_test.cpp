@@ -3,10 +3,12 @@
 // store one error line and an empty store.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
 #include "engine/data/assets.h"
+#include "engine/data/entity_spec.h"
 #include "engine/input/input_script.h"
 #include "engine/core/log.h"
 #include "engine/data/prefs_store.h"

@@ -27,10 +27,10 @@ struct SoundManagerTest : ::testing::Test {
 
 TEST_F(SoundManagerTest, EachListedClipOfASoundIsChosenAboutEquallyOften) {
     load("MenuWithMusic.json");
-    ASSERT_TRUE(SoundManager::Instance);
+    ASSERT_TRUE(SoundManager::Instance(*t.world));
     std::map<std::string, int> draws;
     for (int i = 0; i < 400; ++i) {
-        std::optional<engine::AudioClipRef> clip = SoundManager::Instance->GetAudioClip(Sound::HeroHit);
+        std::optional<engine::AudioClipRef> clip = SoundManager::Instance(*t.world)->GetAudioClip(Sound::HeroHit);
         ASSERT_TRUE(clip);
         ++draws[clip->path];
     }
@@ -42,26 +42,26 @@ TEST_F(SoundManagerTest, EachListedClipOfASoundIsChosenAboutEquallyOften) {
 TEST_F(SoundManagerTest, ASoundWithoutClipsLogsAndPlaysNothing) {
     load("MenuWithMusic.json");
     engine::LogCapture log;
-    EXPECT_FALSE(SoundManager::Instance->GetAudioClip(Sound::Win));
-    SoundManager::Instance->PlaySound(Sound::Win);
-    SoundManager::Instance->PlaySound(Sound::HeroHit);
+    EXPECT_FALSE(SoundManager::Instance(*t.world)->GetAudioClip(Sound::Win));
+    SoundManager::Instance(*t.world)->PlaySound(Sound::Win);
+    SoundManager::Instance(*t.world)->PlaySound(Sound::HeroHit);
     EXPECT_EQ(log.count(engine::LogLevel::Message, "No audio clip selected"), 1u) << log.joined();
 }
 
 TEST_F(SoundManagerTest, TheMusicLoopsFromTheStartAtTheManagersVolumes) {
     load("MenuWithMusic.json");
-    engine::AudioSource* music = SoundManager::Instance->music();
+    engine::AudioSource* music = SoundManager::Instance(*t.world)->music();
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->loop);
     EXPECT_EQ(music->clip.path, "audio/menu_loop.wav");
     EXPECT_FLOAT_EQ(music->volume, 0.7f);
     EXPECT_TRUE(music->isPlaying());
-    EXPECT_FLOAT_EQ(SoundManager::Instance->effects()->volume, 0.6f);
+    EXPECT_FLOAT_EQ(SoundManager::Instance(*t.world)->effects()->volume, 0.6f);
 }
 
 TEST_F(SoundManagerTest, AManagerWithoutMusicHasNoPlayerAndOnlyTriesTheClicks) {
     auto& silent = t.world->createEntity("SoundManager").addComponent<SoundManager>();
-    EXPECT_EQ(SoundManager::Instance, &silent);
+    EXPECT_EQ(SoundManager::Instance(*t.world), &silent);
     EXPECT_FALSE(silent.music());
     engine::LogCapture log;
     silent.PauseGame();
@@ -71,7 +71,7 @@ TEST_F(SoundManagerTest, AManagerWithoutMusicHasNoPlayerAndOnlyTriesTheClicks) {
 
 TEST_F(SoundManagerTest, PausingLowersTheMusicAndResumingRestoresTheManagersVolume) {
     load("MenuWithMusic.json");
-    SoundManager& manager = *SoundManager::Instance;
+    SoundManager& manager = *SoundManager::Instance(*t.world);
     engine::LogCapture log;
     manager.PauseGame();
     EXPECT_FLOAT_EQ(manager.music()->volume, 0.1f);
@@ -82,12 +82,12 @@ TEST_F(SoundManagerTest, PausingLowersTheMusicAndResumingRestoresTheManagersVolu
 
 TEST_F(SoundManagerTest, AKeptManagerPlaysOnThroughALoadAndTheNewScenesManagerDestroysItself) {
     load("MenuWithMusic.json");
-    SoundManager* kept = SoundManager::Instance;
+    SoundManager* kept = SoundManager::Instance(*t.world);
     engine::AudioSource* music = kept->music();
     kept->KeepPlayingBgMusic();
     load("LevelWithMusic.json");
     t.run(1);
-    EXPECT_EQ(SoundManager::Instance, kept);
+    EXPECT_EQ(SoundManager::Instance(*t.world), kept);
     EXPECT_EQ(kept->music(), music) << "the same player, never restarted";
     EXPECT_TRUE(music->isPlaying());
     EXPECT_FLOAT_EQ(music->volume, 0.7f) << "the kept manager's volume, not the level's";
@@ -99,23 +99,38 @@ TEST_F(SoundManagerTest, AKeptManagerPlaysOnThroughALoadAndTheNewScenesManagerDe
 
 TEST_F(SoundManagerTest, DestroyingTheKeptManagerBeforeALoadLetsTheNewScenesManagerTakeOver) {
     load("MenuWithMusic.json");
-    SoundManager::Instance->KeepPlayingBgMusic();
+    SoundManager::Instance(*t.world)->KeepPlayingBgMusic();
     t.world->destroy(*t.world->findByName("SoundManager"));
     t.world->scenes().loadFile(ST_TEST_DATA "/sound/LevelWithMusic.json");
     t.run(1);
-    ASSERT_TRUE(SoundManager::Instance);
-    ASSERT_TRUE(SoundManager::Instance->music());
-    EXPECT_EQ(SoundManager::Instance->music()->clip.path, "audio/music_loop.wav");
-    EXPECT_FLOAT_EQ(SoundManager::Instance->music()->volume, 0.5f);
+    ASSERT_TRUE(SoundManager::Instance(*t.world));
+    ASSERT_TRUE(SoundManager::Instance(*t.world)->music());
+    EXPECT_EQ(SoundManager::Instance(*t.world)->music()->clip.path, "audio/music_loop.wav");
+    EXPECT_FLOAT_EQ(SoundManager::Instance(*t.world)->music()->volume, 0.5f);
     EXPECT_EQ(t.world->findComponents<SoundManager>().size(), 1u);
+}
+
+// The instance was a static: a second world's manager found the first world's
+// live and destroyed itself, so that world had no sound at all.
+TEST_F(SoundManagerTest, ASecondWorldHasALiveManagerOfItsOwn) {
+    load("MenuWithMusic.json");
+    SoundManager* mine = SoundManager::Instance(*t.world);
+    ASSERT_TRUE(mine);
+    testing_support::TestWorld other;
+    other.world->scenes().loadNow(ST_TEST_DATA "/sound/MenuWithMusic.json");
+    SoundManager* theirs = SoundManager::Instance(*other.world);
+    ASSERT_TRUE(theirs);
+    EXPECT_NE(theirs, mine);
+    EXPECT_TRUE(theirs->music()) << "it plays its own music";
+    EXPECT_EQ(SoundManager::Instance(*t.world), mine);
 }
 
 TEST_F(SoundManagerTest, TheInstanceIsEmptyOnceTheLiveManagerIsGone) {
     load("MenuWithMusic.json");
     t.world->destroy(*t.world->findByName("SoundManager"));
     t.run(1);
-    EXPECT_EQ(SoundManager::Instance, nullptr);
+    EXPECT_EQ(SoundManager::Instance(*t.world), nullptr);
     engine::LogCapture log;
-    SoundManager::PlaySoundOrLog(Sound::Win, "No win sound");
+    SoundManager::PlaySoundOrLog(*t.world, Sound::Win, "No win sound");
     EXPECT_EQ(log.count(engine::LogLevel::Error, "No win sound"), 1u);
 }

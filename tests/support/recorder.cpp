@@ -16,6 +16,8 @@ const engine::FieldTable<Recorder> Recorder::fields{
     engine::field("label", &Recorder::label),
     engine::field("spawnOnFrame", &Recorder::spawnOnFrame),
     engine::operation("mark", &Recorder::mark),
+    engine::operation("markInt", &Recorder::markInt),
+    engine::operation("markFloat", &Recorder::markFloat),
 };
 
 void Recorder::onFrame() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -21,6 +21,8 @@ struct Recorder : engine::Component {
     static std::vector<std::string>& journal();
     static const engine::FieldTable<Recorder> fields;
     void mark() { journal().push_back(label + ":mark"); }
+    void markInt(int n) { journal().push_back(label + ":mark " + std::to_string(n)); }
+    void markFloat(float x) { journal().push_back(label + ":mark " + std::to_string(x)); }
 
     void onCreate() override { journal().push_back(label + ":create"); }
     void onEnable() override { journal().push_back(label + ":enable"); }

@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kLevelComplete = "Level complete! Proceed to next level";
 
-std::string selectedHero() {
-    game::HeroUnit* unit = game::BattleManager::Instance()->currentUnit();
+std::string selectedHero(engine::World& world) {
+    game::HeroUnit* unit = game::BattleManager::Instance(world)->currentUnit();
     return unit ? unit->entity().name() : "";
 }
 
@@ -79,7 +79,7 @@ TEST(TutorialBattles, TheThirdStopsForTheIconOpensTheGateAndAfterTheGuardsFadesT
 
     player.tapControl("BattleManager/UIManager/HeroIcon 2");
     EXPECT_EQ(clock.timeScale(), 1.0f);
-    EXPECT_EQ(selectedHero(), "Hero2");
+    EXPECT_EQ(selectedHero(player.world), "Hero2");
     EXPECT_FALSE(player.shown("Part1"));
     EXPECT_TRUE(player.shown("Part2"));
     EXPECT_TRUE(player.shown("TutorialPanel/UIPart2"));

@@ -107,7 +107,7 @@ TEST_F(HealthTest, TheLethalHitPlacesTheDeathEffectWhereTheUnitStoodAndLogsNothi
 TEST_F(HealthTest, WithoutASoundManagerBothSoundsLogTheirLinesAndTheUnitStillDies) {
     t.world->destroy(*t.world->findByName("SoundManager"));
     t.run(1);
-    ASSERT_FALSE(game::SoundManager::Instance);
+    ASSERT_FALSE(game::SoundManager::Instance(*t.world));
     engine::LogCapture log;
     health->TakeDamage(4);
     EXPECT_EQ(health->GetCurrentHealth(), 20);

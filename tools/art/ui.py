@@ -4,6 +4,8 @@ friendly: corners within the inset named in README.md, edges that stretch.
 """
 import math
 
+from PIL import ImageOps
+
 from draw import PAL, Canvas, blur, darker, edge, font_is_bold, grow, inter, lighter, minus, mix, star_points, union
 import units
 
@@ -93,6 +95,21 @@ def hero_icon_frame(selected, s=96):
     if selected:
         c.glow(ring, PAL["lemon"], 2.5, 0.9)
     c.shape(ring, rim, light=0.4, shade=0.15, rim=0.6)
+    return c
+
+
+def hero_icon_plate(s=96):
+    """Plate of a battle HUD hero icon, under its portrait (80x80 in the
+    middle, so an 8 px rim shows). Nearly white: the game tints it with the
+    icon's colour (selected, regular, not available)."""
+    c = Canvas(s, s)
+    c.fill(c.rrect(1, 3, s - 1, s - 1, 18), PAL["ink"], 0.35)
+    plate = c.rrect(1, 1, s - 1, s - 3, 18)
+    c.fill(plate, darker(PAL["white"], 0.22))
+    face = c.rrect(3, 3, s - 3, s - 5, 16)
+    c.fill(face, PAL["white"])
+    c.fill(inter(face, c.rrect(0, s * 0.55, s, s, 0)), darker(PAL["white"], 0.1))
+    c.fill(c.rrect(s * 0.14, 4, s * 0.6, 7, 2), PAL["white"], 0.9)
     return c
 
 
@@ -209,6 +226,27 @@ def _glyph(c, mask):
 def icon_pause(s=64):
     c = Canvas(s, s)
     _glyph(c, union(c.rrect(16, 12, 27, 52, 4), c.rrect(37, 12, 48, 52, 4)))
+    return c
+
+
+def icon_no_points(s=64):
+    """Where an order could not be paid: an orange warning badge with a
+    white exclamation mark."""
+    c = Canvas(s, s)
+    c.shadow(s / 2, s - 7, 20, 4)
+    badge = c.circle(s / 2, s / 2 - 2, 24)
+    c.fill(grow(badge, c.L(2)), PAL["cream"])
+    c.shape(badge, PAL["orange"], light=0.5)
+    _glyph(c, union(c.rrect(28, 14, 36, 38, 4), c.circle(32, 45, 4.5)))
+    return c
+
+
+def label_pill(w=160, h=44):
+    """A dark rounded backdrop for a short word over the field."""
+    c = Canvas(w, h)
+    r = h / 2 - 2
+    c.fill(c.rrect(1, 1, w - 1, h - 1, r), PAL["cream"], 0.9)
+    c.fill(c.rrect(3, 3, w - 3, h - 3, r - 2), PAL["ink"], 0.85)
     return c
 
 
@@ -367,6 +405,7 @@ def build():
     yield "ui/card_selected.png", card_selected().result()
     yield "ui/hero_icon_frame.png", hero_icon_frame(False).result()
     yield "ui/hero_icon_selected.png", hero_icon_frame(True).result()
+    yield "ui/hero_icon_plate.png", hero_icon_plate().result()
     for i in range(6):
         yield f"ui/portraits/s{i + 1}.png", portrait(f"hero{i}").result()
     yield "ui/icons/f1.png", family_icon("f1").result()
@@ -378,6 +417,8 @@ def build():
     yield "ui/icons/level_badge.png", level_badge().result()
     yield "ui/icons/pause.png", icon_pause().result()
     yield "ui/icons/play.png", icon_play().result()
+    yield "ui/icons/no_points.png", icon_no_points().result()
+    yield "ui/label_pill.png", label_pill().result()
     yield "ui/icons/back.png", icon_back().result()
     yield "ui/icons/settings.png", icon_settings().result()
     yield "ui/score_bar_frame.png", score_bar_frame().result()
@@ -387,6 +428,9 @@ def build():
     yield "ui/health_bar_fill.png", health_bar_fill().result()
     yield "ui/tutorial_hand.png", tutorial_hand().result()
     yield "ui/tutorial_arrow.png", tutorial_arrow().result()
+    # A unit's facing pointer sits on a child turned so that a picture
+    # looking left (-x) looks where the unit faces.
+    yield "units/facing_pointer.png", ImageOps.mirror(tutorial_arrow().result())
     yield "ui/title_logo.png", title_logo().result()
     yield "ui/app_icon_256.png", app_icon(256).result()
     yield "ui/app_icon_64.png", app_icon(64).result()

@@ -1,5 +1,7 @@
 """Unit frames: six heroes and three enemy kinds, each with idle, walk and
-attack in three facings (down, right, up; the game mirrors right for left).
+attack in four facings; down, right and up are drawn, left is the right
+frame mirrored along x, written as a picture of its own so that a frame
+animation can name it like the others.
 
 Frames are 96x96 for pixelsPerUnit 100 (0.96 world units): the body is
 about 0.6 units wide, the size of the unit's body circle, and weapons
@@ -13,6 +15,8 @@ ground line under the feet.
 """
 import math
 from dataclasses import dataclass
+
+from PIL import ImageOps
 
 from draw import PAL, Canvas, darker, lighter, star_points, swirl_disk, union, inter
 
@@ -666,4 +670,7 @@ def build():
         for anim, poses in ANIMS.items():
             for d in DIRS:
                 for i, pose in enumerate(poses):
-                    yield f"units/{name}/{anim}_{d}_{i}.png", render(name, d, pose).result()
+                    frame = render(name, d, pose).result()
+                    yield f"units/{name}/{anim}_{d}_{i}.png", frame
+                    if d == "right":
+                        yield f"units/{name}/{anim}_left_{i}.png", ImageOps.mirror(frame)

@@ -1,7 +1,7 @@
 #include "engine/animation/anim_controller.h"
 
-#include <algorithm>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/registry.h"
 
@@ -36,9 +36,9 @@ void readObject(const Json& j, LoadContext& ctx, std::initializer_list<std::stri
     if (!j.is_object()) ctx.expected("an object", j);
     for (std::string_view key : required)
         if (!j.contains(std::string(key))) ctx.fail("missing key '" + std::string(key) + "'");
+    rejectUnknownKeys(j, KnownKeys(keys.begin(), keys.size()), ctx);
     for (const auto& [key, value] : j.items()) {
         LoadContext::Scope at(ctx, key);
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) ctx.fail("unknown key");
         read(key, value);
     }
 }
@@ -46,6 +46,18 @@ void readObject(const Json& j, LoadContext& ctx, std::initializer_list<std::stri
 template <typename V>
 void readValue(V& out, const Json& j, LoadContext& ctx) {
     FieldCodec<V>::read(out, j, ctx);
+}
+
+void readBehaviours(std::vector<const TypeInfo*>& out, const Json& j, LoadContext& ctx) {
+    std::vector<std::string> names;
+    readValue(names, j, ctx);
+    out.clear();
+    for (size_t i = 0; i < names.size(); ++i) {
+        LoadContext::Scope at(ctx, i);
+        const TypeInfo* type = ctx.registry().find(names[i]);
+        if (!type || !type->marksAnimationStates) ctx.fail("unknown state behaviour '" + names[i] + "'");
+        out.push_back(type);
+    }
 }
 
 }  // namespace
@@ -94,30 +106,21 @@ void FieldCodec<AnimEvent>::read(AnimEvent& out, const Json& j, LoadContext& ctx
                        if (!out.type || !out.type->createComponent) ctx.fail("unknown component type");
                    }
                });
-    LoadContext::Scope at(ctx, "operation");
-    std::string opName;
-    readValue(opName, j["operation"], ctx);
-    const OpInfo* op = out.type->findOperation(opName);
-    if (!op) ctx.fail("unknown operation of " + out.type->name);
-    out.operation = op->name;
-    const Json& arg = j.contains("arg") ? j["arg"] : Json();
-    bool fits = (op->argKind == OpArgKind::None && arg.is_null()) ||
-                (op->argKind == OpArgKind::Int && arg.is_number_integer()) ||
-                (op->argKind == OpArgKind::Float && arg.is_number()) ||
-                (op->argKind == OpArgKind::Bool && arg.is_boolean()) ||
-                (op->argKind == OpArgKind::String && arg.is_string());
-    if (!fits) ctx.fail("the argument of " + out.operation + " must be " + std::string(opArgKindName(op->argKind)));
-    switch (op->argKind) {
-        case OpArgKind::None: out.arg = std::monostate{}; break;
-        case OpArgKind::Int: out.arg = arg.get<int>(); break;
-        case OpArgKind::Float: out.arg = arg.get<float>(); break;
-        case OpArgKind::Bool: out.arg = arg.get<bool>(); break;
-        case OpArgKind::String: out.arg = arg.get<std::string>(); break;
+    const OpInfo* op = nullptr;
+    {
+        LoadContext::Scope at(ctx, "operation");
+        std::string opName;
+        readValue(opName, j["operation"], ctx);
+        op = out.type->findOperation(opName);
+        if (!op) ctx.fail("unknown operation of " + out.type->name);
+        out.operation = op->name;
     }
+    LoadContext::Scope at(ctx, "arg");
+    out.arg = readOpArg(op->argKind, j.contains("arg") ? j["arg"] : Json(), ctx);
 }
 
 void FieldCodec<AnimState>::read(AnimState& out, const Json& j, LoadContext& ctx) {
-    readObject(j, ctx, {"name", "frames", "framesPerSecond", "length", "loop", "tint", "events"}, {"name"},
+    readObject(j, ctx, {"name", "frames", "framesPerSecond", "length", "loop", "tint", "events", "behaviours"}, {"name"},
                [&](const std::string& key, const Json& v) {
                    if (key == "name") readValue(out.name, v, ctx);
                    if (key == "frames") readValue(out.frames, v, ctx);
@@ -138,12 +141,18 @@ void FieldCodec<AnimState>::read(AnimState& out, const Json& j, LoadContext& ctx
                        out.tint = g;
                    }
                    if (key == "events") readValue(out.events, v, ctx);
+                   if (key == "behaviours") readBehaviours(out.behaviours, v, ctx);
                });
 }
 
 float AnimState::clipLength() const {
     if (length) return *length;
     return static_cast<float>(frames.size()) / framesPerSecond;
+}
+
+bool AnimState::markedBy(std::type_index behaviour) const {
+    return std::any_of(behaviours.begin(), behaviours.end(),
+                       [&](const TypeInfo* type) { return type->type == behaviour; });
 }
 
 const AnimParameter* AnimatorController::parameter(std::string_view name) const {

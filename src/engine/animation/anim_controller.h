@@ -6,7 +6,8 @@
 //    "states": [{"name": "Idle", "frames": ["art/idle0.png", "art/idle1.png"], "framesPerSecond": 8},
 //               {"name": "FadeOut", "length": 1, "loop": false,
 //                "tint": {"keys": [{"time": 0, "color": [0, 0, 0, 0]}, {"time": 1, "color": [0, 0, 0, 1]}]},
-//                "events": [{"time": 1, "component": "LevelChanger", "operation": "OnFadeComplete"}]}],
+//                "events": [{"time": 1, "component": "LevelChanger", "operation": "OnFadeComplete"}],
+//                "behaviours": ["FadeMarker"]}],
 //    "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "IsMoving", "mode": "If"}]},
 //                    {"from": "*", "to": "FadeOut", "conditions": [{"parameter": "FadeOut", "mode": "If"}]},
 //                    {"from": "Attack", "to": "Idle", "exitTime": 1}]}
@@ -15,10 +16,13 @@
 // says otherwise), looping unless "loop" is false; "tint" colours the
 // entity's renderer or UI element over the clip. Events call an operation of
 // a component on the animator's entity when the clip passes their time.
+// "behaviours" names state behaviours (Registry::stateBehaviour) that mark
+// the state, so that code can ask whether an animator is in such a state.
 // Condition modes: If, IfNot (bool and trigger), Equals, NotEqual, Greater,
 // Less (integer, against "threshold"). "from": "*" is any state.
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/data/data_asset.h"
@@ -64,7 +68,9 @@ struct AnimState {
     bool loop = true;
     std::optional<Gradient> tint;
     std::vector<AnimEvent> events;
+    std::vector<const TypeInfo*> behaviours;
     float clipLength() const;
+    bool markedBy(std::type_index behaviour) const;
 };
 
 class AnimatorController : public DataAsset {

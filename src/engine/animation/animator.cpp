@@ -61,6 +61,10 @@ std::string_view Animator::currentState() const {
     return controller && state_ >= 0 ? std::string_view(controller->states[static_cast<size_t>(state_)].name) : "";
 }
 
+bool Animator::inStateMarkedBy(std::type_index behaviour) const {
+    return controller && state_ >= 0 && controller->states[static_cast<size_t>(state_)].markedBy(behaviour);
+}
+
 bool Animator::conditionsHold(const AnimTransition& t) const {
     for (const AnimCondition& c : t.conditions) {
         int v = getInteger(c.parameter);

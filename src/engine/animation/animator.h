@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "engine/animation/anim_controller.h"
 #include "engine/core/component.h"
@@ -35,6 +36,12 @@ public:
 
     // The state playing now; empty without a controller.
     std::string_view currentState() const;
+    // Whether the state playing now is marked by the state behaviour T.
+    template <typename T>
+    bool inStateMarkedBy() const {
+        return inStateMarkedBy(typeid(T));
+    }
+    bool inStateMarkedBy(std::type_index behaviour) const;
     // Seconds into the current state's clip.
     double stateTime() const { return time_; }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/data/fields.h"
 
 namespace engine {
 

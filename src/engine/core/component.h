@@ -85,6 +85,11 @@ private:
     bool startPending_ = false;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    // Its routines not yet ended nor asked to stop, in start order, so that
+    // stopping them never walks the routines of others (a scene's teardown
+    // stops every one).
+    RoutineState* firstRoutine_ = nullptr;
+    RoutineState* lastRoutine_ = nullptr;
 };
 
 // A weak handle to `component`, typed as its most useful class.

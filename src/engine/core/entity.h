@@ -170,6 +170,19 @@ T& Entity::addComponent(Args&&... args) {
     return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
+// Where componentOf looks: on the entity itself, or on it and then its
+// children depth first (a unit's health sits on a child of the unit).
+enum class Search { OnEntity, InChildren };
+
+// The component of type T of the entity a handle names, or null when that
+// entity is gone or has none: the look-up for handles held across frames.
+template <typename T>
+T* componentOf(EntityRef ref, Search search = Search::OnEntity) {
+    Entity* e = ref.get();
+    if (!e) return nullptr;
+    return search == Search::InChildren ? e->getComponentInChildren<T>() : e->getComponent<T>();
+}
+
 template <typename T>
 T* Ref<T>::get() const {
     Entity* e = entity.get();

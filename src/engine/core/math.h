@@ -7,6 +7,10 @@ namespace engine {
 
 struct Vec2 {
     float x = 0, y = 0;
+    // Constructors, not only an aggregate: clang 14 cannot build an aggregate
+    // from parentheses (Vec2(x, y), emplace_back(x, y)), which C++20 allows.
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
     friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
     friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
     friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }

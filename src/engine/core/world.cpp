@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <fmt/format.h>
 
 #include "engine/core/builtin_components.h"
@@ -14,16 +16,50 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+
+// Live worlds by id: a handle resolves in its own world, whichever is current.
+std::array<World*, EntityRef::kWorldIds> g_byId{};
+
+// In creation order: when the current world goes, the newest other one takes over.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+
+bool isLive(const World* world) {
+    return std::find(liveWorlds().begin(), liveWorlds().end(), world) != liveWorlds().end();
+}
+
+// Ids run on and wrap, skipping 0 and the ids of live worlds, so a handle
+// kept past its world meets its id again only thousands of worlds later.
+uint32_t takeWorldId() {
+    static uint32_t last = 0;
+    if (liveWorlds().size() >= EntityRef::kWorldIds - 1) throw std::length_error("too many live worlds");
+    do last = (last + 1) % EntityRef::kWorldIds;
+    while (last == 0 || g_byId[last]);
+    return last;
+}
+}  // namespace
 
 World* World::current() { return g_current; }
 
-Entity* EntityRef::get() const {
-    return index == 0 || !g_current ? nullptr : g_current->resolve(*this);
+CurrentWorld::CurrentWorld(World& world) : previous_(g_current) { g_current = &world; }
+
+CurrentWorld::~CurrentWorld() {
+    if (isLive(previous_)) g_current = previous_;
 }
 
-World::World(Registry& registry, Assets& assets)
-    : registry_(registry), assets_(assets), previousCurrent_(g_current) {
+// The hottest look-up of the engine (every activity test walks parents
+// through it): the owner comes from the table, so only the slot is checked.
+Entity* EntityRef::get() const {
+    if (index == 0) return nullptr;
+    const World* owner = g_byId[world];
+    return owner ? owner->entityAt(index, generation) : nullptr;
+}
+
+World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(assets), id_(takeWorldId()) {
+    g_byId[id_] = this;
+    liveWorlds().push_back(this);
     g_current = this;
     slots_.emplace_back();  // slot 0 stands for none
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -31,13 +67,20 @@ World::World(Registry& registry, Assets& assets)
 }
 
 World::~World() {
+    World* outer = g_current;
+    g_current = this;  // its destroy hooks run with it current
     destroyAllForLoad(true);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     scenes_.reset();
     systems_.clear();
     ownedSystems_.clear();
-    g_current = previousCurrent_;
+    std::erase(liveWorlds(), this);
+    g_byId[id_] = nullptr;
+    if (outer != this)
+        g_current = outer;
+    else
+        g_current = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
 void World::addSystem(EngineSystem* system) { systems_.push_back(system); }
@@ -59,11 +102,16 @@ Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
+        if (slots_.size() > EntityRef::kMaxIndex) throw std::length_error("a world holds at most 1048575 entities");
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.entity = std::make_unique<Entity>(*this, EntityRef{index, slot.generation}, std::move(name));
+    EntityRef self;
+    self.index = index;
+    self.world = id_;
+    self.generation = slot.generation;
+    slot.entity = std::make_unique<Entity>(*this, self, std::move(name));
     Entity& e = *slot.entity;
     e.activeSelf_ = active;
     if (parent) e.setParent(parent, false);
@@ -77,9 +125,13 @@ Entity& World::createEntity(std::string name, Entity* parent) {
 }
 
 Entity* World::resolve(EntityRef ref) const {
-    if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[ref.index];
-    return slot.generation == ref.generation ? slot.entity.get() : nullptr;
+    return ref.index == 0 || ref.world != id_ ? nullptr : entityAt(ref.index, ref.generation);
+}
+
+Entity* World::entityAt(uint32_t index, uint32_t generation) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.generation == generation ? slot.entity.get() : nullptr;
 }
 
 Component& World::attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks) {
@@ -196,6 +248,7 @@ void World::destroy(Component& component) {
 }
 
 void World::processDestroys() {
+    if (pendingEntityDestroys_.empty() && pendingComponentDestroys_.empty()) return;
     while (!pendingEntityDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         std::vector<Component*> components = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
@@ -206,18 +259,24 @@ void World::processDestroys() {
             stopRoutines(*c);
             if (c->created_) guarded(*c, "destroy hook", [&] { c->onDestroy(); });
             c->destroyed_ = true;
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-            ++componentsVersion_;
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
-            std::erase_if(e.components_, [c](const auto& owned) { return owned.get() == c; });
+            auto owned = std::find_if(e.components_.begin(), e.components_.end(),
+                                      [c](const auto& own) { return own.get() == c; });
+            releasedComponents_.push_back(std::move(*owned));
+            e.components_.erase(owned);
         }
         std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
         pendingEntityDestroys_.clear();
         for (EntityRef ref : entities)
             if (Entity* e = ref.get()) destroyNow(*e);
     }
-    std::erase(components_, nullptr);
-    std::erase(pendingStarts_, nullptr);
+    // One sweep over the lists for everything destroyed above, not one per
+    // component: a scene's teardown stays linear in its size. The released
+    // objects live until then, so the lists never point at freed memory.
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    ++componentsVersion_;
+    std::erase_if(pendingStarts_, [](const Component* c) { return c->destroyed_; });
+    releasedEntities_.clear();
+    releasedComponents_.clear();
 }
 
 void World::destroyNow(Entity& e) {
@@ -243,24 +302,21 @@ void World::releaseTree(Entity& e) {
     for (EntityRef child : e.children_)
         if (Entity* c = child.get()) releaseTree(*c);
     for (EngineSystem* s : systems_) s->onEntityDestroyed(e);
-    for (auto& c : e.components_) {
-        std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-        ++componentsVersion_;
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
-    }
     uint32_t index = e.self_.index;
     Slot& slot = slots_[index];
-    std::unique_ptr<Entity> owned = std::move(slot.entity);
+    releasedEntities_.push_back(std::move(slot.entity));
     ++slot.generation;
     freeSlots_.push_back(index);
     --liveEntities_;
 }
 
 void World::destroyAllForLoad(bool includeKept) {
+    unloading_ = true;
     for (Slot& slot : slots_)
         if (Entity* e = slot.entity.get())
             if (!e->parent() && (includeKept || !e->keepOnLoad_)) destroy(*e);
     processDestroys();
+    unloading_ = false;
 }
 
 // ---------------------------------------------------------------- searches
@@ -297,6 +353,7 @@ Entity* World::findByName(std::string_view name) const {
 // ---------------------------------------------------------------- the frame
 
 void World::runFrame(double realSeconds) {
+    CurrentWorld self(*this);
     clock_.beginFrame(realSeconds);
     for (EngineSystem* s : systems_) s->onInput(*this);
     runPendingStarts();
@@ -311,10 +368,11 @@ void World::runFrame(double realSeconds) {
 }
 
 void World::notifyApplicationFocus(bool hasFocus) {
+    CurrentWorld self(*this);
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableHooked_)
+        if (c->started_ && c->enableHooked_)
             guarded(*c, "focus hook", [&] { c->onApplicationFocus(hasFocus); });
     }
     if (!hasFocus && prefs_) prefs_->save();
@@ -330,16 +388,16 @@ void World::runPendingStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch = std::move(pendingStarts_);
         pendingStarts_.clear();
-        // Types registered with an earlier execution order start first
+        // Types registered with an earlier start order start first
         // (the game status loads before anything reads it). A batch in order
         // already, as those of a running battle are, skips the sort's buffer.
         auto earlier = [](const Component* a, const Component* b) {
-            auto order = [](const Component* c) { return c && c->type_ ? c->type_->executionOrder : 0; };
+            auto order = [](const Component* c) { return c->type_ ? c->type_->startOrder() : 0; };
             return order(a) < order(b);
         };
         if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
         for (Component* c : batch) {
-            if (!c || !c->startPending_) continue;
+            if (!c->startPending_) continue;
             c->startPending_ = false;
             if (c->destroyed_ || !c->enableHooked_ || c->started_) continue;
             c->started_ = true;
@@ -359,7 +417,7 @@ void World::runPhysicsSteps() {
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enableHooked_) guarded(*c, "physics-step hook", [&] { c->onPhysicsStep(); });
+            if (c->started_ && c->enableHooked_) guarded(*c, "physics-step hook", [&] { c->onPhysicsStep(); });
         }
         for (EngineSystem* s : systems_) s->onPhysicsStep(*this, static_cast<float>(Clock::kPhysicsStep));
         resumeRoutines(true);
@@ -371,7 +429,7 @@ void World::runFrameHooks() {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enableHooked_) guarded(*c, "frame hook", [&] { c->onFrame(); });
+        if (c->started_ && c->enableHooked_) guarded(*c, "frame hook", [&] { c->onFrame(); });
     }
 }
 

@@ -27,6 +27,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/entity.h"
+#include "engine/core/instances.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 
@@ -45,8 +46,14 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that entity handles resolve against (one at a time).
+    // The world of the code that runs now, for what reaches it without a
+    // handle (the main camera, routine waits): the newest live world, or the
+    // one a CurrentWorld scope names. Its frames, scene loads and teardown run
+    // with it current; code that drives a world from outside them while
+    // another is current (a test running two) makes it current first.
     static World* current();
+    // Tells this world's handles from every other live world's.
+    uint32_t id() const { return id_; }
 
     Registry& registry() { return registry_; }
     Assets& assets() { return assets_; }
@@ -56,6 +63,13 @@ public:
     // The preference store, when the application set one.
     PrefsStore* prefs() const { return prefs_; }
     void setPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+
+    // The world's one object of type T (engine/core/instances.h), made on
+    // first use and ended after the world's last destroy hook.
+    template <typename T>
+    T& instance() {
+        return instances_.get<T>();
+    }
 
     void addSystem(EngineSystem* system);
     // A system the World owns (the built-in physics and presentation).
@@ -71,6 +85,7 @@ public:
 
     // An empty, active entity; its components' hooks run as they are added.
     Entity& createEntity(std::string name, Entity* parent = nullptr);
+    // The entity of one of this world's handles; none for another world's.
     Entity* resolve(EntityRef ref) const;
     // Marks an entity (with its children) or one component for destruction
     // at the end of the frame.
@@ -120,6 +135,10 @@ public:
     Entity& buildEntity(std::string name, Entity* parent, bool active);
     void runPendingStarts();
     void destroyAllForLoad(bool includeKept);
+    // True while a scene change or the world's end destroys the scene, so
+    // that a destroy hook can tell it from a destruction in play (an entity
+    // it spawned now would outlive the scene it was meant for).
+    bool isUnloading() const { return unloading_; }
     void notifyLayerChanged(Entity& entity);
 
     RoutineHandle startRoutine(Component& owner, Routine routine, std::string_view name);
@@ -142,6 +161,7 @@ public:
     void reportHookError(const Component& c, const char* what, const std::string& message);
 
 private:
+    friend struct EntityRef;
     friend bool detail::suspendOn(Routine::Handle h, WaitCondition wait);
     friend uint64_t detail::startNested(Routine::Handle parent, Routine child);
 
@@ -150,6 +170,8 @@ private:
         std::unique_ptr<Entity> entity;
     };
 
+    // The entity in a slot of this world, if it is of that generation.
+    Entity* entityAt(uint32_t index, uint32_t generation) const;
     void activateTree(Entity& e);
     void deactivateTree(Entity& e);
     void enableComponent(Component& c);
@@ -165,6 +187,11 @@ private:
     void resume(RoutineState& r);
     bool waitOver(const RoutineState& r, bool physicsStep) const;
     void finishRoutine(RoutineState& r);
+    void stop(RoutineState& r);
+    template <typename Pick>
+    void stopOwned(const Component& owner, Pick pick);
+    void linkToOwner(RoutineState& r);
+    void unlinkFromOwner(RoutineState& r);
     void compactRoutines();
 
     Registry& registry_;
@@ -193,14 +220,33 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
+    // What the end-of-frame destruction took out, freed once the lists above
+    // no longer name it.
+    std::vector<std::unique_ptr<Entity>> releasedEntities_;
+    std::vector<std::unique_ptr<Component>> releasedComponents_;
 
     std::vector<std::unique_ptr<RoutineState>> routines_;  // by id
     std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // ended records, reused by the next starts
     uint64_t nextRoutineId_ = 0;
 
+    uint32_t id_;
+    Instances instances_;
     bool quit_ = false;
+    bool unloading_ = false;
     std::string quitReason_;
-    World* previousCurrent_ = nullptr;
+};
+
+// Makes `world` the current one for the scope's life, then gives the previous
+// one back: for code that drives two live worlds side by side.
+class CurrentWorld {
+public:
+    explicit CurrentWorld(World& world);
+    ~CurrentWorld();
+    CurrentWorld(const CurrentWorld&) = delete;
+    CurrentWorld& operator=(const CurrentWorld&) = delete;
+
+private:
+    World* previous_;
 };
 
 template <typename T>

@@ -32,6 +32,7 @@ RoutineHandle World::startRoutine(Component& owner, Routine routine, std::string
     state->handle.promise().state = state.get();
     RoutineState& r = *state;
     routines_.push_back(std::move(state));
+    linkToOwner(r);
     resume(r);  // the first step runs inside the start call
     return RoutineHandle{r.id};
 }
@@ -60,37 +61,69 @@ void World::resume(RoutineState& r) {
 void World::finishRoutine(RoutineState& r) {
     if (r.done) return;
     r.done = true;
+    if (!r.stopRequested) unlinkFromOwner(r);
     Routine::Handle h = std::exchange(r.handle, {});
     if (h) h.destroy();
+}
+
+void World::linkToOwner(RoutineState& r) {
+    Component& owner = *r.owner;
+    r.previousOfOwner = owner.lastRoutine_;
+    r.nextOfOwner = nullptr;
+    (owner.lastRoutine_ ? owner.lastRoutine_->nextOfOwner : owner.firstRoutine_) = &r;
+    owner.lastRoutine_ = &r;
+}
+
+void World::unlinkFromOwner(RoutineState& r) {
+    Component& owner = *r.owner;
+    (r.previousOfOwner ? r.previousOfOwner->nextOfOwner : owner.firstRoutine_) = r.nextOfOwner;
+    (r.nextOfOwner ? r.nextOfOwner->previousOfOwner : owner.lastRoutine_) = r.previousOfOwner;
+    r.previousOfOwner = r.nextOfOwner = nullptr;
+}
+
+void World::stop(RoutineState& r) {
+    if (r.done || r.stopRequested) return;
+    if (r.running > 0) {
+        // Never destroy a frame that is on the call stack: it ends when its
+        // step returns, by which time its owner may be gone.
+        unlinkFromOwner(r);
+        r.stopRequested = true;
+    } else {
+        finishRoutine(r);
+    }
 }
 
 void World::stopRoutine(RoutineHandle handle) {
     auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
                                [](const auto& r, uint64_t id) { return r->id < id; });
-    if (it == routines_.end() || (*it)->id != handle.id) return;
-    RoutineState& r = **it;
-    if (r.done) return;
-    if (r.running > 0)
-        r.stopRequested = true;  // never destroy a frame that is on the call stack
-    else
-        finishRoutine(r);
+    if (it != routines_.end() && (*it)->id == handle.id) stop(**it);
+}
+
+// Each stop takes the routine off its owner's list and starts the walk over:
+// ending a routine destroys its frame, whose locals may end others of the
+// same owner.
+template <typename Pick>
+void World::stopOwned(const Component& owner, Pick pick) {
+    for (RoutineState* r = owner.firstRoutine_; r;) {
+        if (!pick(*r)) {
+            r = r->nextOfOwner;
+            continue;
+        }
+        stop(*r);
+        r = owner.firstRoutine_;
+    }
 }
 
 void World::stopRoutines(const Component& owner) {
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i]->owner == &owner) stopRoutine(RoutineHandle{routines_[i]->id});
+    stopOwned(owner, [](const RoutineState&) { return true; });
 }
 
 void World::stopRoutines(const Component& owner, std::string_view name) {
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i]->owner == &owner && routines_[i]->name == name) stopRoutine(RoutineHandle{routines_[i]->id});
+    stopOwned(owner, [name](const RoutineState& r) { return r.name == name; });
 }
 
 void World::stopRoutinesOfEntity(const Entity& e) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState& r = *routines_[i];
-        if (!r.done && &r.owner->entity() == &e) stopRoutine(RoutineHandle{r.id});
-    }
+    for (const auto& c : e.components()) stopRoutines(*c);
 }
 
 bool World::isRoutineRunning(uint64_t id) const {

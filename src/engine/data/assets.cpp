@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/entity.h"
+#include "engine/data/entity_spec.h"
 #include "engine/data/registry.h"
 #include "engine/core/world.h"
 
@@ -14,9 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string, std::less<>> kEntityKeys{"name",     "tag",        "layer",    "active",   "position",
-                                                     "rotation", "scale",      "template", "components", "children",
-                                                     "keepOnLoad"};
+constexpr std::string_view kSceneKeys[] = {"entities"};
+constexpr std::string_view kEntityKeys[] = {"name",  "tag",      "layer",      "active",   "position",  "rotation",
+                                            "scale", "template", "components", "children", "keepOnLoad"};
 
 // Finds the entity node at `path` within a template root or the scene's roots.
 const EntitySpec* findSpec(std::string_view path, const EntitySpec* scope, const std::vector<EntitySpec>* roots) {
@@ -264,11 +265,7 @@ void Assets::parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx) 
 namespace {
 void checkEntityObject(const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.expected("an entity object", j);
-    for (const auto& [key, value] : j.items())
-        if (!kEntityKeys.contains(key)) {
-            LoadContext::Scope at(ctx, key);
-            ctx.fail("unknown entity key");
-        }
+    rejectUnknownKeys(j, kEntityKeys, ctx, "unknown entity key");
 }
 
 // The child of `node` that its template gave it under the name `j` writes,
@@ -394,6 +391,7 @@ std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
     type->readFields(type->assetObject(asset.get()), fields, ctx);
     asset->assetPath_ = std::string(relative);
     dataAssets_[std::string(relative)] = asset;
+    asset->onLoaded();
     return asset;
 }
 
@@ -403,11 +401,7 @@ SceneSpec Assets::loadScene(std::string_view relativeOrAbsolute) {
     Json j = readJson(relativeOrAbsolute);
     LoadContext ctx(scene.file, *this, registry_);
     if (!j.is_object()) ctx.expected("a scene object", j);
-    for (const auto& [key, value] : j.items())
-        if (key != "entities") {
-            LoadContext::Scope at(ctx, key);
-            ctx.fail("unknown scene key");
-        }
+    rejectUnknownKeys(j, kSceneKeys, ctx, "unknown scene key");
     LoadContext::Scope at(ctx, "entities");
     const Json& entities = j.contains("entities") ? j["entities"] : Json();
     if (!entities.is_array()) ctx.expected("an array of entities", entities);

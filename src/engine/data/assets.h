@@ -17,7 +17,7 @@
 // Entity paths in fields ("Rotator/FirePoint") start at the scene's root
 // entities, or, inside a template, at the template's root ("." is the root).
 // Everything a file refers to is checked before anything is created: a bad
-// file changes nothing.
+// file changes nothing. The checked form of a file is in entity_spec.h.
 #include <map>
 #include <memory>
 #include <set>
@@ -35,48 +35,9 @@ namespace engine {
 class Registry;
 class World;
 class Entity;
-struct TypeInfo;
-
-// One authored layer of a component's fields (a template's, then a scene's override).
-struct ComponentLayer {
-    std::string file;
-    std::vector<std::string> path;
-    Json fields;
-    // Entity paths in it resolve in the document that wrote it: 0 is the
-    // innermost template root above it; each step up skips one template
-    // instance (a scene's override of an instance resolves from the scene).
-    int scopeUp = 0;
-};
-
-struct ComponentSpec {
-    const TypeInfo* type = nullptr;
-    bool enabled = true;
-    std::vector<ComponentLayer> layers;
-};
-
-struct EntitySpec {
-    std::string name = "Entity";
-    std::string tag = "Untagged";
-    int layer = 0;
-    bool active = true;
-    bool keepOnLoad = false;
-    Vec3 position;
-    float rotation = 0;
-    Vec3 scale{1, 1, 1};
-    bool scopeRoot = false;  // a template's root: paths inside resolve from here
-    std::vector<ComponentSpec> components;
-    std::vector<EntitySpec> children;
-};
-
-struct EntityTemplate {
-    std::string file;
-    EntitySpec root;
-};
-
-struct SceneSpec {
-    std::string file;
-    std::vector<EntitySpec> roots;
-};
+struct EntitySpec;
+struct EntityTemplate;
+struct SceneSpec;
 
 class Assets {
 public:

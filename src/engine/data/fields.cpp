@@ -1,6 +1,7 @@
 #include "engine/data/fields.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
@@ -8,17 +9,6 @@
 #include "engine/data/registry.h"
 
 namespace engine {
-
-std::string_view opArgKindName(OpArgKind kind) {
-    switch (kind) {
-        case OpArgKind::None: return "no argument";
-        case OpArgKind::Int: return "an integer";
-        case OpArgKind::Float: return "a number";
-        case OpArgKind::Bool: return "true or false";
-        case OpArgKind::String: return "a string";
-    }
-    return "?";
-}
 
 void FieldCodec<bool>::read(bool& out, const Json& j, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.expected("true or false", j);
@@ -48,19 +38,33 @@ void FieldCodec<std::string>::read(std::string& out, const Json& j, LoadContext&
     out = j.get<std::string>();
 }
 
-namespace {
-// The component a bound operation of `type` calls: one of exactly that type
-// if the entity has one, else the first of a type derived from it.
-Component* boundTarget(const Entity& e, const TypeInfo& type) {
-    Component* derived = nullptr;
-    for (const auto& c : e.components()) {
-        if (c->isDestroyed() || !type.isInstance(*c)) continue;
-        if (typeid(*c) == type.type) return c.get();
-        if (!derived) derived = c.get();
-    }
-    return derived;
+size_t readOneOf(const std::vector<std::string_view>& names, const Json& j, LoadContext& ctx) {
+    if (j.is_string())
+        for (size_t i = 0; i < names.size(); ++i)
+            if (j.get_ref<const std::string&>() == names[i]) return i;
+    std::string list;
+    for (std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    ctx.expected("one of " + list, j);
 }
 
+void readArrayItems(const Json& j, LoadContext& ctx, const std::function<void(const Json& item)>& readItem) {
+    if (!j.is_array()) ctx.expected("an array", j);
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadContext::Scope at(ctx, i);
+        readItem(j[i]);
+    }
+}
+
+void readObjectMembers(const Json& j, LoadContext& ctx,
+                       const std::function<void(const std::string& key, const Json& value)>& readMember) {
+    if (!j.is_object()) ctx.expected("an object", j);
+    for (const auto& [key, value] : j.items()) {
+        LoadContext::Scope at(ctx, key);
+        readMember(key, value);
+    }
+}
+
+namespace {
 // Reads [a, b], [a, b, c] or [a, b, c, d] into `out` of `count` numbers.
 size_t readNumbers(float* out, size_t minCount, size_t maxCount, const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) ctx.expected(what, j);
@@ -98,6 +102,14 @@ EntityRef readEntityPath(const Json& j, LoadContext& ctx) {
     return ctx.resolver()->entity(j.get_ref<const std::string&>(), ctx);
 }
 
+Component* readComponentPath(const Json& j, LoadContext& ctx, const std::function<bool(const Component&)>& matches,
+                             std::type_index type) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) ctx.expected("an entity path", j);
+    if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
+    return ctx.resolver()->component(j.get_ref<const std::string&>(), matches, type, ctx);
+}
+
 void FieldCodec<EntityRef>::read(EntityRef& out, const Json& j, LoadContext& ctx) { out = readEntityPath(j, ctx); }
 
 void FieldCodec<TemplateRef>::read(TemplateRef& out, const Json& j, LoadContext& ctx) {
@@ -133,61 +145,106 @@ std::shared_ptr<DataAsset> loadDataAssetFor(const Json& j, LoadContext& ctx,
     return asset;
 }
 
+// A bound operation is read in steps, each naming its own key in errors.
+namespace {
+template <typename V>
+V readAs(const Json& j, LoadContext& ctx) {
+    V value{};
+    FieldCodec<V>::read(value, j, ctx);
+    return value;
+}
+
+// The member `key` of an object; null when it is absent.
+const Json& memberOrNull(const Json& j, const char* key) {
+    static const Json null;
+    auto it = j.find(key);
+    return it != j.end() ? *it : null;
+}
+
+void rejectUnknownCallKeys(const Json& j, LoadContext& ctx) {
+    for (const auto& [key, value] : j.items())
+        if (key != "entity" && key != "component" && key != "operation" && key != "arg") {
+            LoadContext::Scope at(ctx, key);
+            ctx.fail("unknown key of a bound operation");
+        }
+}
+
+// "." when the file names none.
+std::string readCallEntityPath(const Json& j, LoadContext& ctx) {
+    if (!j.contains("entity")) return ".";
+    LoadContext::Scope at(ctx, "entity");
+    return readAs<std::string>(j["entity"], ctx);
+}
+
+const TypeInfo& readCallComponentType(const Json& j, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "component");
+    const Json& name = memberOrNull(j, "component");
+    if (!name.is_string()) ctx.expected("a component type", name);
+    const TypeInfo* type = ctx.registry().find(name.get_ref<const std::string&>());
+    if (!type || !type->createComponent) ctx.fail("unknown component type");
+    return *type;
+}
+
+const OpInfo& readCallOperation(const Json& j, const TypeInfo& type, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "operation");
+    const Json& name = memberOrNull(j, "operation");
+    if (!name.is_string()) ctx.expected("an operation name", name);
+    const OpInfo* op = type.findOperation(name.get_ref<const std::string&>());
+    if (!op) ctx.fail("unknown operation of " + type.name);
+    return *op;
+}
+
+// The entity at `path`, which must hold a component of `type` (or of a type derived from it).
+EntityRef resolveCallTarget(const std::string& path, const TypeInfo& type, LoadContext& ctx) {
+    LoadContext::Scope at(ctx, "entity");
+    if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
+    ctx.resolver()->component(path, type.isInstance, type.type, ctx);
+    return ctx.resolver()->entity(path, ctx);
+}
+
+// The component a bound operation of `type` calls: one of exactly that type
+// if the entity has one, else the first of a type derived from it.
+Component* boundTarget(const Entity& e, const TypeInfo& type) {
+    Component* derived = nullptr;
+    for (const auto& c : e.components()) {
+        if (c->isDestroyed() || !type.isInstance(*c)) continue;
+        if (typeid(*c) == type.type) return c.get();
+        if (!derived) derived = c.get();
+    }
+    return derived;
+}
+}  // namespace
+
+OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx) {
+    switch (kind) {
+        case OpArgKind::None:
+            if (!arg.is_null()) ctx.expected("no argument", arg);
+            return {};
+        case OpArgKind::Int: return readAs<int>(arg, ctx);
+        case OpArgKind::Float: return readAs<float>(arg, ctx);
+        case OpArgKind::Bool: return readAs<bool>(arg, ctx);
+        case OpArgKind::String: return readAs<std::string>(arg, ctx);
+    }
+    return {};
+}
+
 void FieldCodec<BoundCall>::read(BoundCall& out, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
         out = {};
         return;
     }
     if (!j.is_object()) ctx.expected("an object with component and operation", j);
-    for (const auto& [key, value] : j.items())
-        if (key != "entity" && key != "component" && key != "operation" && key != "arg") {
-            LoadContext::Scope at(ctx, key);
-            ctx.fail("unknown key of a bound operation");
-        }
+    rejectUnknownCallKeys(j, ctx);
+    std::string entityPath = readCallEntityPath(j, ctx);
     BoundCall call;
-    std::string entityPath = ".";
-    if (j.contains("entity")) {
-        LoadContext::Scope at(ctx, "entity");
-        FieldCodec<std::string>::read(entityPath, j["entity"], ctx);
-    }
-    {
-        LoadContext::Scope at(ctx, "component");
-        const Json& name = j.contains("component") ? j["component"] : Json();
-        if (!name.is_string()) ctx.expected("a component type", name);
-        call.type = ctx.registry().find(name.get<std::string>());
-        if (!call.type || !call.type->createComponent) ctx.fail("unknown component type");
-    }
-    const OpInfo* op = nullptr;
-    {
-        LoadContext::Scope at(ctx, "operation");
-        const Json& name = j.contains("operation") ? j["operation"] : Json();
-        if (!name.is_string()) ctx.expected("an operation name", name);
-        op = call.type->findOperation(name.get<std::string>());
-        if (!op) ctx.fail("unknown operation of " + call.type->name);
-        call.operation = op->name;
-    }
+    call.type = &readCallComponentType(j, ctx);
+    const OpInfo& op = readCallOperation(j, *call.type, ctx);
+    call.operation = op.name;
     {
         LoadContext::Scope at(ctx, "arg");
-        const Json& arg = j.contains("arg") ? j["arg"] : Json();
-        switch (op->argKind) {
-            case OpArgKind::None:
-                if (!arg.is_null()) ctx.expected("no argument", arg);
-                break;
-            case OpArgKind::Int: call.arg = arg.is_number_integer() ? arg.get<int>() : (ctx.expected("an integer", arg), 0); break;
-            case OpArgKind::Float: call.arg = arg.is_number() ? arg.get<float>() : (ctx.expected("a number", arg), 0.0f); break;
-            case OpArgKind::Bool: call.arg = arg.is_boolean() ? arg.get<bool>() : (ctx.expected("true or false", arg), false); break;
-            case OpArgKind::String:
-                call.arg = arg.is_string() ? arg.get<std::string>() : (ctx.expected("a string", arg), std::string());
-                break;
-        }
+        call.arg = readOpArg(op.argKind, memberOrNull(j, "arg"), ctx);
     }
-    {
-        LoadContext::Scope at(ctx, "entity");
-        if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
-        const TypeInfo* type = call.type;
-        ctx.resolver()->component(entityPath, type->isInstance, type->type, ctx);
-        call.entity = ctx.resolver()->entity(entityPath, ctx);
-    }
+    call.entity = resolveCallTarget(entityPath, *call.type, ctx);
     out = std::move(call);
 }
 

@@ -8,71 +8,26 @@
 //
 // Defaults are the class's own member initialisers: the loader starts from a
 // default-constructed object and overwrites only the fields a file names.
+//
+// The codecs see JSON only as a declared type: the templates below reach a
+// document through the out-of-line helpers, so that the files defining tables
+// compile without the JSON library; only the files that parse include it.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
-#include <variant>
 #include <vector>
 
 #include "engine/core/entity_ref.h"
-#include "engine/data/load_context.h"
 #include "engine/core/math.h"
+#include "engine/data/field_values.h"
+#include "engine/data/load_context.h"
 
 namespace engine {
 
 class DataAsset;
-struct EntityTemplate;
-struct TypeInfo;
-
-// ------------------------------------------------------------ value types
-
-// A stored entity to create at run time.
-struct TemplateRef {
-    std::shared_ptr<const EntityTemplate> ptr;
-    explicit operator bool() const { return ptr != nullptr; }
-    friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
-};
-
-// A shared data asset of type T.
-template <typename T>
-using AssetRef = std::shared_ptr<T>;
-
-// Files of the assets folder: pictures (PNG), audio clips (WAV/OGG), fonts (TTF).
-struct FileRef {
-    std::string path;  // relative to the assets folder; empty for none
-    explicit operator bool() const { return !path.empty(); }
-    friend bool operator==(const FileRef&, const FileRef&) = default;
-};
-struct PictureRef : FileRef {};
-struct AudioClipRef : FileRef {};
-struct FontRef : FileRef {};
-
-// The authored argument of a bound operation.
-using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
-enum class OpArgKind { None, Int, Float, Bool, String };
-std::string_view opArgKindName(OpArgKind kind);
-
-// A control or an animation event calling an operation of a component:
-//   {"entity": "EndPanel", "component": "EndGame", "operation": "FinishedStars", "arg": 2}
-// "entity" defaults to the entity that holds the field. The call goes to the
-// entity's component of that type, or, if it has none, to one of a type
-// derived from it.
-struct BoundCall {
-    EntityRef entity;
-    const TypeInfo* type = nullptr;
-    std::string operation;
-    OpArg arg;
-    explicit operator bool() const { return type != nullptr; }
-    // Calls the operation; false (with an error line) when its target is gone.
-    bool invoke() const;
-};
-
-// Names for an enumeration: specialise with a `values` array of {value, name}.
-template <typename E>
-struct EnumNames;
 
 // ------------------------------------------------------------ codecs
 
@@ -123,6 +78,9 @@ template <>
 struct FieldCodec<BoundCall> {
     static void read(BoundCall& out, const Json& j, LoadContext& ctx);
 };
+// The argument of an operation that takes `kind`, checked as a field of that
+// type is (also for animation events); `arg` is null when none is written.
+OpArg readOpArg(OpArgKind kind, const Json& arg, LoadContext& ctx);
 
 void readFileRef(FileRef& out, const Json& j, LoadContext& ctx, std::string_view kind);
 template <typename V>
@@ -133,31 +91,31 @@ struct FieldCodec<V, std::enable_if_t<std::is_base_of_v<FileRef, V>>> {
     }
 };
 
+// Out of line, for the templates: the index of the name `j` holds among
+// `names`, or an error listing them all.
+size_t readOneOf(const std::vector<std::string_view>& names, const Json& j, LoadContext& ctx);
+// Calls `readItem` with each item of an array (anything else is an error),
+// each inside its index's scope.
+void readArrayItems(const Json& j, LoadContext& ctx, const std::function<void(const Json& item)>& readItem);
+// Calls `readMember` with each member of an object (anything else is an
+// error), each inside its key's scope.
+void readObjectMembers(const Json& j, LoadContext& ctx,
+                       const std::function<void(const std::string& key, const Json& value)>& readMember);
+
 template <typename E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& out, const Json& j, LoadContext& ctx) {
-        if (j.is_string()) {
-            for (const auto& [value, name] : EnumNames<E>::values)
-                if (j.get_ref<const std::string&>() == name) {
-                    out = value;
-                    return;
-                }
-        }
-        std::string names;
-        for (const auto& [value, name] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
-        ctx.expected("one of " + names, j);
+        std::vector<std::string_view> names;
+        for (const auto& [value, name] : EnumNames<E>::values) names.push_back(name);
+        out = std::begin(EnumNames<E>::values)[readOneOf(names, j, ctx)].first;
     }
 };
 
 template <typename V>
 struct FieldCodec<std::vector<V>> {
     static void read(std::vector<V>& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) ctx.expected("an array", j);
-        std::vector<V> values(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            LoadContext::Scope at(ctx, i);
-            FieldCodec<V>::read(values[i], j[i], ctx);
-        }
+        std::vector<V> values;
+        readArrayItems(j, ctx, [&](const Json& item) { FieldCodec<V>::read(values.emplace_back(), item, ctx); });
         out = std::move(values);
     }
 };
@@ -172,19 +130,15 @@ public:
                                  std::type_index type, LoadContext& ctx) = 0;
 };
 EntityRef readEntityPath(const Json& j, LoadContext& ctx);
+// The first component on the entity at the path `j` holds that `matches`; null for a null path.
+Component* readComponentPath(const Json& j, LoadContext& ctx, const std::function<bool(const Component&)>& matches,
+                             std::type_index type);
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static void read(Ref<T>& out, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            out = {};
-            return;
-        }
-        if (!j.is_string()) ctx.expected("an entity path", j);
-        if (!ctx.resolver()) ctx.fail("entity references are not allowed here");
-        Component* c = ctx.resolver()->component(
-            j.get_ref<const std::string&>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-            typeid(T), ctx);
+        Component* c = readComponentPath(
+            j, ctx, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, typeid(T));
         out = c ? refTo(static_cast<T*>(c)) : Ref<T>{};
     }
 };
@@ -301,19 +255,15 @@ template <typename V>
     requires HasFieldTable<V> && (!std::is_base_of_v<Component, V>) && (!std::is_base_of_v<DataAsset, V>)
 struct FieldCodec<V> {
     static void read(V& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_object()) ctx.expected("an object", j);
         V value = out;
-        for (const auto& [key, item] : j.items()) {
-            LoadContext::Scope at(ctx, key);
-            bool known = false;
+        readObjectMembers(j, ctx, [&](const std::string& key, const Json& item) {
             for (const auto& entry : V::fields.entries())
                 if (!entry.isOperation && entry.name == key) {
                     entry.read(value, item, ctx);
-                    known = true;
-                    break;
+                    return;
                 }
-            if (!known) ctx.fail("unknown field");
-        }
+            ctx.fail("unknown field");
+        });
         out = std::move(value);
     }
 };

@@ -1,6 +1,11 @@
 #include "engine/data/layers.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
+namespace {
+constexpr std::string_view kDocumentKeys[] = {"layers", "meets"};
+}
 
 Layers::Layers() : names_{"Default"} {
     allows_.fill(~0u);
@@ -9,11 +14,7 @@ Layers::Layers() : names_{"Default"} {
 
 void Layers::read(const Json& document, LoadContext& ctx) {
     if (!document.is_object()) ctx.expected("an object", document);
-    for (const auto& [key, value] : document.items())
-        if (key != "layers" && key != "meets") {
-            LoadContext::Scope at(ctx, key);
-            ctx.fail("unknown key");
-        }
+    rejectUnknownKeys(document, kDocumentKeys, ctx);
     std::vector<std::string> names;
     {
         LoadContext::Scope at(ctx, "layers");

@@ -1,6 +1,19 @@
 #include "engine/data/load_context.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+
 namespace engine {
+namespace {
+
+std::optional<std::string> firstUnknownKey(const Json& object, KnownKeys known) {
+    for (const auto& [key, value] : object.items())
+        if (std::find(known.begin(), known.end(), key) == known.end()) return key;
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::string LoadContext::pointer() const {
     if (path_.empty()) return "/";
@@ -37,6 +50,18 @@ std::string describeJson(const Json& value) {
             return text.size() > 40 ? text.substr(0, 37) + "..." : text;
         }
     }
+}
+
+void rejectUnknownKeys(const Json& object, KnownKeys known, LoadContext& ctx, std::string_view fault) {
+    if (std::optional<std::string> key = firstUnknownKey(object, known)) {
+        LoadContext::Scope at(ctx, *key);
+        ctx.fail(fault);
+    }
+}
+
+void rejectUnknownKeys(const Json& object, KnownKeys known, const std::string& where) {
+    if (std::optional<std::string> key = firstUnknownKey(object, known))
+        throw LoadError(where + ": unknown key '" + *key + "'");
 }
 
 }  // namespace engine

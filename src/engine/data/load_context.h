@@ -1,7 +1,9 @@
 #pragma once
 // Where in which file the loader is, so that every fault in authored data is
-// reported as "FILE: /json/pointer: what is wrong".
-#include <nlohmann/json.hpp>
+// reported as "FILE: /json/pointer: what is wrong". The JSON type is only
+// declared here: the files that parse include <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,5 +64,16 @@ private:
 
 // A short description of a JSON value for error messages: "far" (quoted), 3, an object.
 std::string describeJson(const Json& value);
+
+// The keys a loader reads from one kind of JSON object.
+using KnownKeys = std::span<const std::string_view>;
+
+// Fails at the first key of the JSON object that is not among `known`; the
+// error's path names the key ("/entities/0/colour: unknown entity key"). In
+// this game an authored typo is an error, not a warning.
+void rejectUnknownKeys(const Json& object, KnownKeys known, LoadContext& ctx, std::string_view fault = "unknown key");
+// The same where no context runs (a line of an input script): throws
+// LoadError "WHERE: unknown key 'KEY'".
+void rejectUnknownKeys(const Json& object, KnownKeys known, const std::string& where);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/data/prefs_store.h"
 
+#include <nlohmann/json.hpp>
 #include <pwd.h>
 #include <unistd.h>
 

@@ -24,7 +24,7 @@
 // "prefs.json.bak.tmp") and unusable files that were moved aside
 // ("prefs.json.corrupt-YYYYMMDD-HHMMSS", UTC).
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>

@@ -1,6 +1,7 @@
 #include "engine/data/registry.h"
 
 #include <cassert>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

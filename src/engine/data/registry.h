@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/fields.h"
+#include "engine/data/report.h"
 
 namespace engine {
 
@@ -23,10 +24,11 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    // Earlier orders start first within one batch of start hooks.
-    int executionOrder = 0;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
+    // A type that animation states name to mark themselves (a state
+    // behaviour without code); neither a component nor a data asset.
+    bool marksAnimationStates = false;
     // Reads one field by name; false when the type has no such field.
     std::function<bool(void* object, std::string_view field, const Json& value, LoadContext& ctx)> readField;
     std::vector<OpInfo> operations;
@@ -40,10 +42,15 @@ struct TypeInfo {
     const OpInfo* findOperation(std::string_view opName) const;
     // Reads a JSON object of fields onto `object`; unknown fields are errors.
     void readFields(void* object, const Json& fields, LoadContext& ctx) const;
+    // Earlier orders start first within one batch of start hooks.
+    int startOrder() const { return startOrder_; }
     TypeInfo& startOrder(int order) {
-        executionOrder = order;
+        startOrder_ = order;
         return *this;
     }
+
+private:
+    int startOrder_ = 0;
 };
 
 class Registry {
@@ -65,9 +72,19 @@ public:
         info.assetObject = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
         return info;
     }
+    template <typename T>
+    TypeInfo& stateBehaviour(std::string name) {
+        TypeInfo& info = add<T>(std::move(name));
+        info.marksAnimationStates = true;
+        return info;
+    }
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
+
+    // A subsystem's part of the run report; the parts are written in this order.
+    void addReportContributor(ReportContributor contributor) { reportContributors_.push_back(std::move(contributor)); }
+    const std::vector<ReportContributor>& reportContributors() const { return reportContributors_; }
 
 private:
     template <typename T>
@@ -97,6 +114,7 @@ private:
     TypeInfo& insert(std::unique_ptr<TypeInfo> info);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<ReportContributor> reportContributors_;
 };
 
 }  // namespace engine

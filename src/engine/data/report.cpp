@@ -1,19 +1,12 @@
 #include "engine/data/report.h"
 
-#include <vector>
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
 
 namespace engine {
-namespace {
-std::vector<ReportContributor>& contributors() {
-    static std::vector<ReportContributor> list;
-    return list;
-}
-}  // namespace
-
-void addReportContributor(ReportContributor contributor) { contributors().push_back(std::move(contributor)); }
 
 void contributeToReport(World& world, nlohmann::json& report) {
-    for (const ReportContributor& c : contributors()) c(world, report);
+    for (const ReportContributor& c : world.registry().reportContributors()) c(world, report);
 }
 
 }  // namespace engine

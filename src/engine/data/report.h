@@ -1,8 +1,9 @@
 #pragma once
 // The run report (--report): one JSON object written at exit. The engine
-// writes the basic fields; game subsystems add theirs through contributors.
+// writes the basic fields; game subsystems add theirs through contributors,
+// which they register with the game's registry (Registry::addReportContributor).
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -10,7 +11,7 @@ class World;
 
 using ReportContributor = std::function<void(World&, nlohmann::json&)>;
 
-void addReportContributor(ReportContributor contributor);
+// The contributors of the world's registry, in the order they registered.
 void contributeToReport(World& world, nlohmann::json& report);
 
 }  // namespace engine

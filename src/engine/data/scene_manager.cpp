@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/entity_spec.h"
 
 namespace engine {
 
@@ -66,6 +68,7 @@ void SceneManager::loadNow(const std::string& what) {
 }
 
 void SceneManager::switchTo(const Target& target) {
+    CurrentWorld current(world_);
     SceneSpec scene = world_.assets().loadScene(target.file);  // throws before anything changes
     world_.destroyAllForLoad(false);
     for (EngineSystem* s : world_.systemsForScenes()) s->onSceneUnloaded(world_);

@@ -1,6 +1,7 @@
 #include "engine/input/input_script.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/data/load_context.h"
@@ -35,6 +36,94 @@ const Verb* findVerb(const Verb (&verbs)[N], const std::string& name) {
 
 bool needsPosition(Kind k) { return k == Kind::PointerDown || k == Kind::TouchDown || k == Kind::PointerMove || k == Kind::TouchMove; }
 
+constexpr std::string_view kEventKeys[] = {"frame", "time", "pointer", "touch", "finger", "x", "y", "world", "key"};
+
+[[noreturn]] void fail(const std::string& where, const std::string& fault) { throw LoadError(where + ": " + fault); }
+
+// A line's event object, with no key that no event has.
+Json parseEvent(const std::string& line, const std::string& where) {
+    Json j;
+    try {
+        j = Json::parse(line);
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond any double
+        fail(where, std::string("invalid JSON: ") + e.what());
+    }
+    if (!j.is_object()) fail(where, "expected an object, got " + j.dump());
+    rejectUnknownKeys(j, kEventKeys, where);
+    return j;
+}
+
+// When the event is due: at a frame number or at a game time.
+struct Due {
+    std::optional<uint64_t> frame;
+    std::optional<double> time;
+};
+
+Due readDue(const Json& j, const std::string& where) {
+    if (j.contains("frame") == j.contains("time")) fail(where, "give either \"frame\" or \"time\"");
+    if (j.contains("frame")) {
+        if (!j["frame"].is_number_unsigned()) fail(where, "\"frame\" must be a frame number (0 or more)");
+        return {j["frame"].get<uint64_t>(), std::nullopt};
+    }
+    if (!j["time"].is_number() || j["time"].get<double>() < 0)
+        fail(where, "\"time\" must be seconds of game time (0 or more)");
+    return {std::nullopt, j["time"].get<double>()};
+}
+
+// A key event names its key and nothing else.
+void checkKeyEvent(const Json& j, const std::string& where) {
+    if (j.size() != 2 || j["key"] != "back") fail(where, "a key event is {\"frame\" or \"time\", \"key\": \"back\"}");
+}
+
+const Verb& readVerb(const Json& j, const std::string& where) {
+    if (j.contains("pointer") == j.contains("touch")) fail(where, "give either \"pointer\", \"touch\" or \"key\"");
+    bool touch = j.contains("touch");
+    const Json& name = touch ? j["touch"] : j["pointer"];
+    const Verb* verb = name.is_string() ? (touch ? findVerb(kTouchVerbs, name.get<std::string>())
+                                                 : findVerb(kPointerVerbs, name.get<std::string>()))
+                                        : nullptr;
+    if (!verb)
+        fail(where, touch ? "\"touch\" must be began, moved, ended, cancelled or tap"
+                          : "\"pointer\" must be down, up, move or tap");
+    return *verb;
+}
+
+// A touch's finger; -1 for the pointer.
+int64_t readFinger(const Json& j, const std::string& where) {
+    if (j.contains("touch")) {
+        if (!j.contains("finger") || !j["finger"].is_number_integer() || j["finger"].get<int64_t>() < 0)
+            fail(where, "a touch needs \"finger\", a number 0 or more");
+        return j["finger"].get<int64_t>();
+    }
+    if (j.contains("finger")) fail(where, "\"finger\" belongs to touches");
+    return -1;
+}
+
+// Where the event happens, in screen pixels or in the world; neither: where
+// its pointer or finger last was.
+struct Place {
+    std::optional<Vec2> screen, world;
+};
+
+Place readPlace(const Json& j, const Verb& verb, const std::string& where) {
+    if (j.contains("world") && (j.contains("x") || j.contains("y")))
+        fail(where, "give either \"x\" and \"y\" or \"world\"");
+    if (j.contains("world")) {
+        const Json& w = j["world"];
+        if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number())
+            fail(where, "\"world\" must be [x, y]");
+        return {std::nullopt, Vec2{w[0].get<float>(), w[1].get<float>()}};
+    }
+    if (j.contains("x") || j.contains("y")) {
+        if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+            fail(where, "\"x\" and \"y\" must both be numbers of screen pixels");
+        return {Vec2{j["x"].get<float>(), j["y"].get<float>()}, std::nullopt};
+    }
+    if (verb.tap) fail(where, "a tap needs a position: \"x\" and \"y\", or \"world\"");
+    if (needsPosition(verb.kind)) fail(where, "this event needs a position: \"x\" and \"y\", or \"world\"");
+    return {};
+}
+
 }  // namespace
 
 InputScript InputScript::load(const std::string& path) {
@@ -60,62 +149,23 @@ InputScript InputScript::parse(const std::string& text, const std::string& name)
 }
 
 InputScript::Scripted InputScript::parseLine(const std::string& line, const std::string& where) {
-    auto fail = [&](const std::string& fault) { throw LoadError(where + ": " + fault); };
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond any double
-        fail(std::string("invalid JSON: ") + e.what());
-    }
-    if (!j.is_object()) fail("expected an object, got " + j.dump());
-    for (const auto& [key, value] : j.items())
-        if (key != "frame" && key != "time" && key != "pointer" && key != "touch" && key != "finger" && key != "x" &&
-            key != "y" && key != "world" && key != "key")
-            fail("unknown key '" + key + "'");
+    const Json j = parseEvent(line, where);
     Scripted e;
-    if (j.contains("frame") == j.contains("time")) fail("give either \"frame\" or \"time\"");
-    if (j.contains("frame")) {
-        if (!j["frame"].is_number_unsigned()) fail("\"frame\" must be a frame number (0 or more)");
-        e.frame = j["frame"].get<uint64_t>();
-    } else {
-        if (!j["time"].is_number() || j["time"].get<double>() < 0) fail("\"time\" must be seconds of game time (0 or more)");
-        e.time = j["time"].get<double>();
-    }
+    Due due = readDue(j, where);
+    e.frame = due.frame;
+    e.time = due.time;
     if (j.contains("key")) {
-        if (j.size() != 2 || j["key"] != "back") fail("a key event is {\"frame\" or \"time\", \"key\": \"back\"}");
+        checkKeyEvent(j, where);
         e.kind = Kind::Back;
         return e;
     }
-    if (j.contains("pointer") == j.contains("touch")) fail("give either \"pointer\", \"touch\" or \"key\"");
-    bool touch = j.contains("touch");
-    const nlohmann::json& verbJson = touch ? j["touch"] : j["pointer"];
-    const Verb* verb = verbJson.is_string() ? (touch ? findVerb(kTouchVerbs, verbJson.get<std::string>())
-                                                     : findVerb(kPointerVerbs, verbJson.get<std::string>()))
-                                            : nullptr;
-    if (!verb) fail(touch ? "\"touch\" must be began, moved, ended, cancelled or tap" : "\"pointer\" must be down, up, move or tap");
-    e.kind = verb->kind;
-    e.tap = verb->tap;
-    if (touch) {
-        if (!j.contains("finger") || !j["finger"].is_number_integer() || j["finger"].get<int64_t>() < 0)
-            fail("a touch needs \"finger\", a number 0 or more");
-        e.finger = j["finger"].get<int64_t>();
-    } else if (j.contains("finger")) {
-        fail("\"finger\" belongs to touches");
-    }
-    if (j.contains("world") && (j.contains("x") || j.contains("y"))) fail("give either \"x\" and \"y\" or \"world\"");
-    if (j.contains("world")) {
-        const auto& w = j["world"];
-        if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number()) fail("\"world\" must be [x, y]");
-        e.world = Vec2{w[0].get<float>(), w[1].get<float>()};
-    } else if (j.contains("x") || j.contains("y")) {
-        if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
-            fail("\"x\" and \"y\" must both be numbers of screen pixels");
-        e.screen = Vec2{j["x"].get<float>(), j["y"].get<float>()};
-    } else if (needsPosition(e.kind) && !e.tap) {
-        fail("this event needs a position: \"x\" and \"y\", or \"world\"");
-    } else if (e.tap) {
-        fail("a tap needs a position: \"x\" and \"y\", or \"world\"");
-    }
+    const Verb& verb = readVerb(j, where);
+    e.kind = verb.kind;
+    e.tap = verb.tap;
+    e.finger = readFinger(j, where);
+    Place place = readPlace(j, verb, where);
+    e.screen = place.screen;
+    e.world = place.world;
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_field.h"
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 #include "engine/navigation/nav_system.h"
 #include "engine/core/world.h"
 

@@ -9,7 +9,7 @@
 //
 // Scene files: "NavField" {size, offset, agentRadius, cellSize}.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 #include "engine/navigation/nav_mesh.h"
 

@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_system.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
@@ -127,6 +128,20 @@ void NavigationSystem::joinCrowd(PathAgent& agent) {
     agent.placedVersion_ = agent.entity().transformVersion();
 }
 
+// Along the surface, so that a push never carries a unit through an
+// obstacle. The crowd moves its agents' corridors with this same query
+// between its updates; Detour hands it out const, but the corridor wants it
+// writable for its node pool.
+bool NavigationSystem::nudge(PathAgent& agent, Vec2 to) {
+    dtCrowdAgent* crowdAgent = crowd_->getEditableAgent(agent.crowdIndex_);
+    float at[3];
+    toRecast(to, at);
+    auto* query = const_cast<dtNavMeshQuery*>(crowd_->getNavMeshQuery());
+    if (!crowdAgent->corridor.movePosition(at, query, crowd_->getFilter(0))) return false;
+    dtVcopy(crowdAgent->npos, crowdAgent->corridor.getPos());
+    return true;
+}
+
 void NavigationSystem::resetCrowd(int capacity) {
     capacity_ = capacity;
     crowd_->init(capacity, kMaxAgentRadius, &mesh_->detour());
@@ -226,9 +241,14 @@ void NavigationSystem::onPhysicsStep(World&, float step) {
 void NavigationSystem::steer(PathAgent& agent) {
     Entity& e = agent.entity();
     if (agent.crowdIndex_ >= 0 && e.transformVersion() != agent.placedVersion_) {
-        // Code placed the unit (a respawn, a push): the agent goes on from there.
+        // Code placed the unit: the agent goes on from there. A jump (a
+        // respawn) starts it afresh; a nudge within its radius (a push, a
+        // lunge, every step) keeps its walk, which a fresh start each step
+        // would hold to the first sliver of its acceleration.
         Vec2 crowdAt = fromRecast(crowd_->getAgent(agent.crowdIndex_)->npos);
-        if ((crowdAt - e.position().xy()).sqrMagnitude() > kPlacementSlack * kPlacementSlack) leaveCrowd(agent);
+        float moved = (crowdAt - e.position().xy()).sqrMagnitude();
+        bool nudged = moved <= agent.radius * agent.radius && nudge(agent, e.position().xy());
+        if (moved > kPlacementSlack * kPlacementSlack && !nudged) leaveCrowd(agent);
     }
     joinCrowd(agent);
     if (agent.crowdIndex_ < 0 || agent.offMesh_) return;

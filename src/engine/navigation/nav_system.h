@@ -61,6 +61,9 @@ private:
     void resetCrowd(int capacity);
     void leaveCrowd(PathAgent& agent);
     void joinCrowd(PathAgent& agent);
+    // Moves the agent's crowd position along the mesh to where code placed
+    // its unit, keeping its velocity and path; false when the mesh refuses.
+    bool nudge(PathAgent& agent, Vec2 to);
     void steer(PathAgent& agent);
     void requestPath(PathAgent& agent);
     void follow(PathAgent& agent, float step);

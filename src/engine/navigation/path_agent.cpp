@@ -1,6 +1,7 @@
 #include "engine/navigation/path_agent.h"
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 #include "engine/navigation/nav_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/core/world.h"

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 #include "engine/physics/physics_system.h"
 #include "engine/core/world.h"
 

@@ -22,7 +22,7 @@
 
 #include "engine/physics/collider_shape.h"
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 class b2Body;

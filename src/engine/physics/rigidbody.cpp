@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody.h"
 
+#include "engine/data/fields.h"
 #include "engine/physics/physics_system.h"
 #include "engine/core/world.h"
 

@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 #include "engine/presentation/presentation.h"
 #include "engine/core/world.h"
 

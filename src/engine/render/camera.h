@@ -7,7 +7,7 @@
 // Screen positions are pixels of the window, origin at the top left, y down.
 //   engine::Camera::main()->screenToWorld(input.pointerPosition())
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/gradient.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/entity.h"
+#include "engine/data/fields.h"
 #include "engine/render/render_painter.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/data/fields.h"
+
 namespace engine {
 
 FieldTable<Renderer> Renderer::commonFields() {

@@ -4,7 +4,7 @@
 // a line's colours), a visible flag and an order value. World drawing sorts
 // by z (farther, larger z first) and then by `order` (higher on top).
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {

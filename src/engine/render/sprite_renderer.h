@@ -1,8 +1,10 @@
 #pragma once
 // A picture in the world, centred on its entity, `pixelsPerUnit` picture
 // pixels to a world unit, turned and scaled with the entity (a negative scale
-// mirrors it). Two looks: plain, and outlined, where a tinted silhouette
-// slightly larger than the picture is drawn under it.
+// mirrors it). An `upright` sprite keeps the scales but not the turning of
+// its entity and ancestors: a character drawn from the front stays on its
+// feet whichever way its unit is turned. Two looks: plain, and outlined,
+// where a tinted silhouette slightly larger than the picture is drawn under it.
 #include <string_view>
 #include <utility>
 
@@ -24,6 +26,7 @@ public:
     SpriteLook look = SpriteLook::Plain;
     Color outlineColor{1, 0.9f, 0.2f, 1};
     float outlineWidth = 0.05f;  // world units around the picture, before the entity's scale
+    bool upright = false;
     static const FieldTable<SpriteRenderer> fields;
 
     void setPicture(PictureRef p) { picture = std::move(p); }

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/fields.h"
+
 namespace engine {
 
 const FieldTable<Canvas> Canvas::fields{

@@ -4,7 +4,7 @@
 // centred. Canvases draw over the world, lower `sortingOrder` first; within a
 // canvas, parents before children and siblings in order.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/ui/ui_element.h"
 
 namespace engine {

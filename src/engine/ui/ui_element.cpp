@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/core/entity.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/fields.h"
 #include "engine/render/render_painter.h"
 #include "engine/render/render_textures.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/fields.h"
 #include "engine/render/render_painter.h"
 
 namespace engine {

@@ -12,8 +12,6 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
-
 struct TweenFixture : ::testing::Test {
     TestWorld t;
     World& world = *t.world;

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/event.h"
+#include "engine/core/world.h"
+#include "support/test_world.h"
 
 using engine::Event;
 
@@ -81,4 +88,103 @@ TEST(Event, ClearedListHoldsNothingUntilTheNextSubscription) {
     e.subscribe([&] { ++calls; });
     e.raise();
     EXPECT_EQ(calls, 1);
+}
+
+// Subscriptions by components end with them: a raise after (or during) the
+// subscriber's destruction skips it instead of calling freed memory.
+namespace {
+
+struct Publisher : engine::Component {
+    Event<int> said;
+};
+
+struct Hearer : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void hear(int v) { log->push_back(entity().name() + std::to_string(v)); }
+    void onDestroy() override { log->push_back(entity().name() + ":destroy"); }
+};
+
+struct EventLifetime : ::testing::Test {
+    testing_support::TestWorld t;
+    engine::World* world = t.world.get();
+    std::vector<std::string> log;
+
+    Publisher& publisher() {
+        engine::Entity& e = world->createEntity("Publisher");
+        world->keepOnLoad(e);
+        return e.addComponent<Publisher>();
+    }
+    Hearer& hearer(const std::string& name) {
+        Hearer& h = world->createEntity(name).addComponent<Hearer>();
+        h.log = &log;
+        return h;
+    }
+};
+
+}  // namespace
+
+TEST_F(EventLifetime, ASubscriberGoneBeforeTheRaiseIsSkipped) {
+    struct Case {
+        const char* what;
+        std::function<void(EventLifetime&, Hearer&)> remove;
+    };
+    const Case cases[] = {
+        {"its entity destroyed", [](EventLifetime& f, Hearer& h) { f.world->destroy(h.entity()); }},
+        {"the component alone destroyed", [](EventLifetime& f, Hearer& h) { f.world->destroy(h); }},
+        {"its world destroyed",
+         [](EventLifetime& f, Hearer&) {
+             f.t.world.reset();
+             f.world = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.world = std::make_unique<engine::World>(t.registry, t.assets);
+        world = t.world.get();
+        log.clear();
+        Event<int> heard;  // outlives the world, as an event of a kept object may
+        Hearer& gone = hearer("gone");
+        Hearer& stays = hearer("stays");
+        heard.subscribe(&gone, &Hearer::hear);
+        heard.subscribe(&stays, &Hearer::hear);
+        c.remove(*this, gone);
+        if (world) world->runFrame(1.0 / 60);
+        log.clear();
+        heard.raise(1);
+        if (world) {
+            EXPECT_EQ(log, (std::vector<std::string>{"stays1"}));
+            EXPECT_EQ(heard.subscriberCount(), 1u) << "the gone one no longer counts";
+        } else {
+            EXPECT_TRUE(log.empty()) << "a gone world's components hear nothing";
+        }
+    }
+}
+
+TEST_F(EventLifetime, ASubscriberDestroyedDuringTheRaiseIsNotCalledAfterItsDestroyHook) {
+    Publisher& source = publisher();
+    Hearer& first = hearer("first");
+    Hearer& second = hearer("second");
+    source.said.subscribe(&first, &Hearer::hear);
+    // A scene switch at once, from inside the raise: everything not kept goes now.
+    source.said.subscribe([&](int) { world->destroyAllForLoad(false); });
+    source.said.subscribe(&second, &Hearer::hear);
+    source.said.raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first1", "first:destroy", "second:destroy"}));
+    log.clear();
+    source.said.raise(2);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventLifetime, ASubscriberMarkedForDestructionDuringTheRaiseHearsUntilTheEndOfTheFrame) {
+    Publisher& source = publisher();
+    Hearer& marked = hearer("marked");
+    source.said.subscribe([this, target = marked.entityRef()](int) {
+        if (engine::Entity* e = target.get()) world->destroy(*e);
+    });
+    source.said.subscribe(&marked, &Hearer::hear);
+    source.said.raise(1);
+    source.said.raise(2);
+    world->runFrame(1.0 / 60);
+    source.said.raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"marked1", "marked2", "marked:destroy"}));
 }

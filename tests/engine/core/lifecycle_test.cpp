@@ -1,7 +1,10 @@
 // Hook order across scenes, templates, activation and destruction.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
@@ -100,6 +103,25 @@ TEST_F(LifecycleFixture, SceneChangeDestroysTheOldSceneBeforeCreatingTheNewOneAn
     EXPECT_EQ(world.scenes().activeName(), "Second");
     EXPECT_EQ(world.scenes().activeBuildIndex(), 1);
     EXPECT_EQ(world.findByName("A"), nullptr);
+}
+
+// A destroy hook that spawned something during an unload would leave it to
+// the next scene or to no world at all.
+TEST_F(LifecycleFixture, DestroyHooksCanTellAnUnloadFromADestructionInPlay) {
+    struct UnloadWatcher : Component {
+        std::vector<std::string>* seen = nullptr;
+        void onDestroy() override { seen->push_back(entity().name() + (world().isUnloading() ? ":unload" : ":play")); }
+    };
+    std::vector<std::string> seen;
+    world.scenes().loadNow("First");
+    for (const char* name : {"InPlay", "AtTheChange"})
+        world.createEntity(name).addComponent<UnloadWatcher>().seen = &seen;
+    world.destroy(*world.findByName("InPlay"));
+    t.run(1);
+    world.scenes().load("Second");
+    t.run(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"InPlay:play", "AtTheChange:unload"}));
+    EXPECT_FALSE(world.isUnloading()) << "once the change is done";
 }
 
 TEST_F(LifecycleFixture, DeactivationRunsDisableHooksOfTheWholeSubtree) {

@@ -52,7 +52,8 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
         {"name": "Holder", "position": [1, 2], "components": {"Typed": {
             "count": 7, "speed": 2.5, "at": [1, 2, 3], "tint": [0, 0.5, 1], "names": ["x", "y"],
             "target": "Target", "prefab": "templates/Thing.json", "recorder": "Target",
-            "pairs": [{"name": "x"}, {"name": "y", "weight": 3}]}}},
+            "pairs": [{"name": "x"}, {"name": "y", "weight": 3}],
+            "call": {"entity": "Target", "component": "Recorder", "operation": "markInt", "arg": -7}}}},
         {"template": "templates/Thing.json", "name": "Placed", "position": [4, 0]}]})"),
               "");
     World& w = *t->world;
@@ -69,6 +70,9 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
     EXPECT_EQ(typed->pairs[1].weight, 3);
     EXPECT_EQ(typed->recorder.get(), w.findByName("Target")->getComponent<testing_support::Recorder>());
     ASSERT_TRUE(typed->prefab);
+    testing_support::Recorder::journal().clear();
+    EXPECT_TRUE(typed->call.invoke());
+    EXPECT_EQ(testing_support::Recorder::journal(), (std::vector<std::string>{"r:mark -7"}));
     Entity* placed = w.findByName("Placed");
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->position(), Vec3(4, 0, 0));
@@ -189,6 +193,13 @@ TEST_F(LoaderFixture, BadDataNamesTheFileThePathAndTheFault) {
          "/entities/0/components/Typed/pairs/0/nmae: unknown field"},
         {R"({"entities": [{"components": {"Typed": {"names": ["a", 2]}}}]})",
          "/entities/0/components/Typed/names/1: expected a string, got 2"},
+        // Arguments of bound operations are read as fields of their type are.
+        {R"({"entities": [{"name": "X", "components": {"Recorder": {}, "Typed": {"call":
+            {"entity": "X", "component": "Recorder", "operation": "markInt", "arg": 4294967297}}}}]})",
+         "/entities/0/components/Typed/call/arg: expected a 32-bit integer, got 4294967297"},
+        {R"({"entities": [{"name": "X", "components": {"Recorder": {}, "Typed": {"call":
+            {"entity": "X", "component": "Recorder", "operation": "markFloat", "arg": 1e39}}}}]})",
+         "/entities/0/components/Typed/call/arg: expected a finite number, got 1e+39"},
     };
     for (const Case& c : cases) EXPECT_EQ(load(c.scene), f + c.error) << c.scene;
 }

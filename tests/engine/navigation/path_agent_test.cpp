@@ -1,6 +1,7 @@
 // Path agents on the real Detour crowd over a field with obstacles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -268,6 +269,36 @@ TEST_F(PathAgentFixture, RespawnedUnitStandsWhereItComesBack) {
     t.runSeconds(1);
     EXPECT_LT((e.position().xy() - Vec2{3, 3}).magnitude(), 0.01f);
     EXPECT_TRUE(agent.reachedDestination());
+}
+
+// A push pad moves a unit a little in every step; a fresh start each time
+// held the walk to its first sliver of acceleration.
+TEST_F(PathAgentFixture, AWalkingUnitNudgedEveryFrameKeepsItsPaceAndTakesTheNudges) {
+    PathAgent& agent = unit("Walker", {-3, -3});
+    t.run(1);
+    agent.setDestination({3, -3, 0});
+    Entity& e = agent.entity();
+    double start = world.clock().realTime();
+    float lowest = 0;
+    while (!agent.reachedDestination() && world.clock().realTime() - start < 8) {
+        e.setPosition(e.position() + Vec3{0, -0.01f, 0});
+        t.run(1);
+        lowest = std::min(lowest, e.position().y + 3);
+    }
+    EXPECT_LT(world.clock().realTime() - start, 3.6) << "6 units at 2 a second, and its acceleration";
+    EXPECT_LT(lowest, -0.1f) << "the nudges moved it";
+}
+
+TEST_F(PathAgentFixture, ANudgeTowardsAnObstacleStopsWhereTheWalkableFieldEnds) {
+    PathAgent& agent = unit("Standing", {-1, -0.8f});
+    t.run(1);
+    Entity& e = agent.entity();
+    for (int i = 0; i < 30; ++i) {
+        e.setPosition(e.position() + Vec3{0, 0.05f, 0});
+        t.run(1);
+    }
+    EXPECT_LT(e.position().y, -0.2f) << "not into the wall";
+    EXPECT_GT(e.position().y, -0.8f) << "but up to it";
 }
 
 TEST_F(PathAgentFixture, TheAgentsPositionWinsOverTheSolver) {

@@ -1,5 +1,6 @@
 // Colour gradients: evaluated at a fraction, and read as an authored field.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/gradient.h"
 #include "engine/data/load_context.h"

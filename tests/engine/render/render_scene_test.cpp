@@ -97,6 +97,19 @@ TEST_F(DrawTestFixture, ANegativeScaleMirrorsThePicture) {
                         });
 }
 
+TEST_F(DrawTestFixture, AnUprightSpriteKeepsItsScalesButNotTheTurningAbove) {
+    open(540, 960);
+    Image image = presentation.capture();
+    expectPixels(image, {
+                            {410, 580, rgb(1, 0, 0), "under a parent turned over: still red on the left"},
+                            {490, 580, rgb(0, 0, 1), "and blue on the right"},
+                            {450, 545, kBackground, "not turned a quarter either: the arrow stays wide, not tall"},
+                            {90, 545, kBackground, "under a parent turned a quarter: still wide"},
+                            {50, 580, rgb(0, 0, 1), "its own negative scale still mirrors it"},
+                            {130, 580, rgb(1, 0, 0), "red on the right"},
+                        });
+}
+
 TEST_F(DrawTestFixture, MarksLinesTextsAndUIImages) {
     open(540, 960);
     Image image = presentation.capture();

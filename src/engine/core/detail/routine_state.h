@@ -11,6 +11,9 @@ struct RoutineState {
     uint64_t id = 0;
     Routine::Handle handle;
     Component* owner = nullptr;  // routines end before their owner is freed
+    // Links of the owner's list of routines (see Component::firstRoutine_).
+    RoutineState* previousOfOwner = nullptr;
+    RoutineState* nextOfOwner = nullptr;
     std::string name;
     WaitCondition wait;
     int running = 0;  // > 0 while its step is on the call stack

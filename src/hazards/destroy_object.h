@@ -1,0 +1,14 @@
+#pragma once
+// A trigger area that removes whatever enters it: the entity that owns the
+// entering collider is destroyed (with the log line "object enter"). Its
+// layer decides what can enter.
+#include "engine/core/component.h"
+
+namespace game {
+
+class DestroyObject : public engine::Component {
+public:
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game
