@@ -50,8 +50,7 @@ bool HeroCardTutorial::pay() {
 
 void HeroCardTutorial::infoPressed() {
     menu_ui::setShown(infoP, true);
-    engine::Entity* panel = infoP.get();
-    auto* info = panel ? panel->getComponent<CardInfoDisply>() : nullptr;
+    auto* info = engine::componentOf<CardInfoDisply>(infoP);
     if (!info) return;
     const FixedValues& fixed = valuesFor(heroId);
     engine::UIImage* portrait = profileImage.get();

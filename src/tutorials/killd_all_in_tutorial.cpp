@@ -5,8 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 #include "progress/game_status.h"
-#include "units/health.h"
 #include "progress/menu_ui.h"
+#include "units/health.h"
 
 namespace game {
 
@@ -18,20 +18,11 @@ const engine::FieldTable<killdAllInTutorial> killdAllInTutorial::fields{
     engine::field("endTutorial2panel", &killdAllInTutorial::endTutorial2panel),
     engine::field("toKill", &killdAllInTutorial::toKill)};
 
-template <typename F>
-void killdAllInTutorial::forEachTargetHealth(F&& f) const {
-    for (engine::EntityRef target : {carrot1, carrot2, carrot3})
-        if (Health* health = target ? target->getComponentInChildren<Health>() : nullptr) f(*health);
-}
-
 void killdAllInTutorial::onStart() {
-    engine::Entity* status = gas.get();
-    gs = engine::refTo(status ? status->getComponent<GameStatus>() : nullptr);
-    forEachTargetHealth([this](Health& health) { health.OnDeath.subscribe(this, &killdAllInTutorial::onDeath); });
-}
-
-void killdAllInTutorial::onDestroy() {
-    forEachTargetHealth([this](Health& health) { health.OnDeath.unsubscribe(this, &killdAllInTutorial::onDeath); });
+    gs = engine::refTo(engine::componentOf<GameStatus>(gas));
+    for (engine::EntityRef target : {carrot1, carrot2, carrot3})
+        if (Health* health = engine::componentOf<Health>(target, engine::Search::InChildren))
+            health->OnDeath.subscribe(this, &killdAllInTutorial::onDeath);
 }
 
 void killdAllInTutorial::onDeath(engine::EntityRef /*go*/) { toKill -= 1; }

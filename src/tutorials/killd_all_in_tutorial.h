@@ -17,7 +17,6 @@ public:
 
     void onStart() override;
     void onFrame() override;
-    void onDestroy() override;
 
     // Death listener of each target.
     void onDeath(engine::EntityRef go);
@@ -27,8 +26,6 @@ public:
     static const engine::FieldTable<killdAllInTutorial> fields;
 
 private:
-    template <typename F>
-    void forEachTargetHealth(F&& f) const;
     engine::Routine returnHome();
 
     engine::EntityRef gas;  // the game status entity

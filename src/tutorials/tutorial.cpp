@@ -19,11 +19,11 @@ engine::FieldTable<Tutorial> Tutorial::commonFields() {
 }
 
 void Tutorial::onCreate() {
-    if (TutorialManager* manager = TutorialManager::Instance()) manager->addTutorial(*this);
+    if (TutorialManager* manager = TutorialManager::Instance(world())) manager->addTutorial(*this);
 }
 
 void Tutorial::CompleteTutorial() {
-    TutorialManager* manager = TutorialManager::Instance();
+    TutorialManager* manager = TutorialManager::Instance(world());
     if (manager && manager->CurrentTutorial() == this) manager->CompletedTutorial();
 }
 

@@ -31,8 +31,6 @@ void Tutorial3::onStart() {
     startRoutine(stopTheBattle(), "stopTheBattle");
 }
 
-void Tutorial3::onDestroy() { forgetTheIcon(); }
-
 void Tutorial3::forgetTheIcon() {
     if (HeroIcon* icon = icon_.get()) icon->ActiveOnClick.unsubscribe(this, &Tutorial3::loadPart2);
     icon_ = {};

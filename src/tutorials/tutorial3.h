@@ -20,7 +20,6 @@ public:
     static constexpr double kPauseAfter = 0.2;  // seconds of game time before the battle stops
 
     void onStart() override;
-    void onDestroy() override;
     void onTriggerEnter(engine::Collider& other) override;
 
     // The icon's click callback.

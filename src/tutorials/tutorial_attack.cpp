@@ -13,7 +13,7 @@ void Tutorial_Attack::CheckIfHappening() { isCurrentTutorial_ = true; }
 
 void Tutorial_Attack::onTrigger3DEnter(engine::Collider& other) {
     if (!isCurrentTutorial_ || other.entity().ref() != HitTransform) return;
-    if (TutorialManager* manager = TutorialManager::Instance()) manager->CompletedTutorial();
+    if (TutorialManager* manager = TutorialManager::Instance(world())) manager->CompletedTutorial();
     isCurrentTutorial_ = false;
 }
 

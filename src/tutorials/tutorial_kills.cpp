@@ -17,21 +17,15 @@ void Tutorial_Kills::onStart() {
         if (Health* health = target.get()) health->OnDeath.subscribe(this, &Tutorial_Kills::removeTarget);
 }
 
-void Tutorial_Kills::onDestroy() {
-    for (const engine::Ref<Health>& target : TargetsToKill)
-        if (Health* health = target.get()) health->OnDeath.unsubscribe(this, &Tutorial_Kills::removeTarget);
-}
-
 void Tutorial_Kills::removeTarget(engine::EntityRef target) {
     engine::logMessage("working");
-    engine::Entity* unit = target.get();
-    Health* health = unit ? unit->getComponentInChildren<Health>() : nullptr;
+    Health* health = engine::componentOf<Health>(target, engine::Search::InChildren);
     if (!health) return;
     health->OnDeath.unsubscribe(this, &Tutorial_Kills::removeTarget);
     std::erase_if(TargetsToKill, [&](const engine::Ref<Health>& entry) { return entry.get() == health; });
     if (!TargetsToKill.empty()) return;
     loadSceneSoon("Tutorial3.1");
-    if (TutorialManager* manager = TutorialManager::Instance()) manager->CompletedTutorial();
+    if (TutorialManager* manager = TutorialManager::Instance(world())) manager->CompletedTutorial();
 }
 
 }  // namespace game

@@ -15,7 +15,6 @@ class Health;
 class Tutorial_Kills : public Tutorial {
 public:
     void onStart() override;
-    void onDestroy() override;
 
     // Death listener of each target.
     void removeTarget(engine::EntityRef target);

@@ -14,17 +14,12 @@ const engine::FieldTable<TutorialManager> TutorialManager::fields{
     engine::field("m_ExplanationText", &TutorialManager::m_ExplanationText),
     engine::field("m_LevelChanger", &TutorialManager::m_LevelChanger)};
 
-TutorialManager* TutorialManager::Instance() {
-    engine::Entity* known = instance_.get();
-    TutorialManager* manager = known ? known->getComponent<TutorialManager>() : nullptr;
-    if (manager) return manager;
-    engine::World* world = engine::World::current();
-    manager = world ? world->findComponent<TutorialManager>() : nullptr;
-    if (!manager) {
-        engine::logMessage("There is no TutManager!");
-        return nullptr;
-    }
-    instance_ = manager->entityRef();
+TutorialManager* TutorialManager::Instance(engine::World& world) {
+    engine::Ref<TutorialManager>& known = world.instance<engine::Ref<TutorialManager>>();
+    if (TutorialManager* manager = known.get()) return manager;
+    TutorialManager* manager = world.findComponent<TutorialManager>();
+    if (!manager) engine::logMessage("There is no TutManager!");
+    known = engine::refTo(manager);
     return manager;
 }
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 class UIText;
+class World;
 }
 
 namespace game {
@@ -25,7 +26,7 @@ public:
 
     // The scene's manager, looked up again when the one known is gone; none,
     // with "There is no TutManager!" in the log, when the scene has none.
-    static TutorialManager* Instance();
+    static TutorialManager* Instance(engine::World& world);
 
     void onStart() override;
 
@@ -54,8 +55,6 @@ private:
     engine::Ref<engine::UIText> m_ExplanationText;
     engine::Ref<Tutorial> m_CurrentTutorial;
     engine::Ref<LevelChanger> m_LevelChanger;  // the fading scene changer
-
-    inline static engine::EntityRef instance_;
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ bool TutorialPlayer::runUntil(const std::function<bool()>& done, double seconds)
 }
 
 std::string TutorialPlayer::explanation() const {
-    game::TutorialManager* manager = game::TutorialManager::Instance();
+    game::TutorialManager* manager = game::TutorialManager::Instance(world);
     engine::UIText* shown = manager ? manager->ExplanationText() : nullptr;
     return shown ? shown->text : "";
 }

@@ -45,7 +45,7 @@ struct TutorialScene : ::testing::Test {
         return *e;
     }
     bool shown(const std::string& name) const { return at(name).activeInHierarchy(); }
-    TutorialManager& manager() const { return *TutorialManager::Instance(); }
+    TutorialManager& manager() const { return *TutorialManager::Instance(*t->world); }
     Tutorial* current() const { return manager().CurrentTutorial(); }
     Tutorial& step(const std::string& name) const { return *at(name).getComponent<Tutorial>(); }
     std::string explanation() const { return manager().ExplanationText()->text; }
@@ -122,7 +122,7 @@ TEST_F(TutorialScene, WithoutAManagerEveryUseSaysSoAndNothingCompletes) {
     engine::LogCapture log;
     open("NoManager.json");
     t->run(5);
-    EXPECT_EQ(TutorialManager::Instance(), nullptr);
+    EXPECT_EQ(TutorialManager::Instance(*t->world), nullptr);
     EXPECT_GE(log.count(LogLevel::Message, "There is no TutManager!"), 2u) << "at registration and at completion";
     EXPECT_EQ(log.errorCount(), 0u) << log.joined();
 }
