@@ -11,6 +11,8 @@ void installBuiltinSystems(World& world);
 // Each engine piece registers its own components and installs its system.
 void registerPhysicsComponents(Registry& registry);
 void installPhysics(World& world);
+void registerNavigationComponents(Registry& registry);
+void installNavigation(World& world);
 void registerPresentationComponents(Registry& registry);
 void installPresentation(World& world);
 }  // namespace engine

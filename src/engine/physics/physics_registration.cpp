@@ -1,8 +1,5 @@
 #include "engine/core/builtin_components.h"
 #include "engine/physics/collider.h"
-#include "engine/navigation/nav_field.h"
-#include "engine/navigation/nav_system.h"
-#include "engine/navigation/path_agent.h"
 #include "engine/physics/physics_system.h"
 #include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"
@@ -16,14 +13,8 @@ void registerPhysicsComponents(Registry& registry) {
     registry.component<PolygonCollider2D>("PolygonCollider2D");
     registry.component<TriggerVolume3D>("TriggerVolume3D");
     registry.component<Rigidbody2D>("Rigidbody2D");
-    registry.component<NavField>("NavField");
-    registry.component<PathAgent>("PathAgent");
 }
 
-void installPhysics(World& world) {
-    // Path agents move their units first; the physics step then sees where they are.
-    world.addOwnedSystem(std::make_unique<NavigationSystem>(world));
-    world.addOwnedSystem(std::make_unique<PhysicsSystem>(world));
-}
+void installPhysics(World& world) { world.addOwnedSystem(std::make_unique<PhysicsSystem>(world)); }
 
 }  // namespace engine
