@@ -1,8 +1,8 @@
 #include "engine/core/component.h"
 
 #include "engine/core/entity.h"
-#include "engine/data/registry.h"
 #include "engine/core/world.h"
+#include "engine/core/world_parts.h"
 
 namespace engine {
 

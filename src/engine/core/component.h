@@ -24,7 +24,7 @@ namespace engine {
 class Entity;
 class World;
 class Collider;
-struct TypeInfo;
+struct RegisteredType;
 
 class Component {
 public:
@@ -67,7 +67,8 @@ public:
     void stopRoutines();
     void stopRoutines(std::string_view name);
 
-    const TypeInfo* type() const { return type_; }
+    // What it was registered as; null for a class that was not registered.
+    const RegisteredType* type() const { return type_; }
     std::string_view typeName() const;
     uint64_t serial() const { return serial_; }
 
@@ -75,7 +76,7 @@ private:
     friend class World;
     friend class Entity;
     Entity* entity_ = nullptr;
-    const TypeInfo* type_ = nullptr;
+    const RegisteredType* type_ = nullptr;
     uint64_t serial_ = 0;
     bool enabled_ = true;
     // Lifecycle bookkeeping, owned by the engine.

@@ -5,13 +5,10 @@
 #include <stdexcept>
 #include <fmt/format.h>
 
-#include "engine/core/builtin_components.h"
+#include "engine/core/detail/routine_state.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
-#include "engine/data/prefs_store.h"
-#include "engine/data/registry.h"
-#include "engine/core/detail/routine_state.h"
-#include "engine/data/scene_manager.h"
+#include "engine/core/world_parts.h"
 
 namespace engine {
 namespace {
@@ -57,13 +54,12 @@ Entity* EntityRef::get() const {
     return owner ? owner->entityAt(index, generation) : nullptr;
 }
 
-World::World(Registry& registry, Assets& assets) : registry_(registry), assets_(assets), id_(takeWorldId()) {
+World::World(const WorldParts& parts, Assets& assets) : parts_(parts), assets_(assets), id_(takeWorldId()) {
     g_byId[id_] = this;
     liveWorlds().push_back(this);
     g_current = this;
     slots_.emplace_back();  // slot 0 stands for none
-    scenes_ = std::make_unique<SceneManager>(*this);
-    installBuiltinSystems(*this);
+    parts.installSystems(*this);
 }
 
 World::~World() {
@@ -72,7 +68,6 @@ World::~World() {
     destroyAllForLoad(true);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
-    scenes_.reset();
     systems_.clear();
     ownedSystems_.clear();
     std::erase(liveWorlds(), this);
@@ -138,7 +133,7 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     Component& c = *component;
     c.entity_ = &entity;
     c.serial_ = ++nextSerial_;
-    if (!c.type_) c.type_ = registry_.find(typeid(c));
+    if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
     components_.push_back(&c);
     ++componentsVersion_;
@@ -363,7 +358,7 @@ void World::runFrame(double realSeconds) {
     resumeRoutines(false);
     for (EngineSystem* s : systems_) s->onPresent(*this);
     processDestroys();
-    scenes_->processPendingLoad();
+    for (EngineSystem* s : systems_) s->onPendingLoad(*this);
     for (EngineSystem* s : systems_) s->onEndOfFrame(*this);
 }
 
@@ -375,7 +370,7 @@ void World::notifyApplicationFocus(bool hasFocus) {
         if (c->started_ && c->enableHooked_)
             guarded(*c, "focus hook", [&] { c->onApplicationFocus(hasFocus); });
     }
-    if (!hasFocus && prefs_) prefs_->save();
+    for (EngineSystem* s : systems_) s->onApplicationFocus(*this, hasFocus);
 }
 
 void World::requestQuit(std::string reason) {

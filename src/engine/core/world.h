@@ -12,8 +12,12 @@
 //   6. routine resumption
 //   7. presentation (animation, tweens, drawing)
 //   8. end-of-frame destruction
-//   9. pending scene load (or quit)
-//  10. end of frame for engine systems (the preference store saves here)
+//   9. pending scene load (the scene manager, an engine system)
+//  10. end of frame for engine systems (the application's store saver here)
+//
+// The World knows the modules above the core only by name: the assets, the
+// scene manager and the preference store are carried for them, and what it
+// needs of the registration comes through WorldParts.
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -34,14 +38,15 @@
 namespace engine {
 
 class EngineSystem;
-class Registry;
+class WorldParts;
 class Assets;
 class SceneManager;
 class PrefsStore;
 
 class World {
 public:
-    World(Registry& registry, Assets& assets);
+    // Installs the systems of `parts` (a Registry) in this World.
+    World(const WorldParts& parts, Assets& assets);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -55,9 +60,10 @@ public:
     // Tells this world's handles from every other live world's.
     uint32_t id() const { return id_; }
 
-    Registry& registry() { return registry_; }
     Assets& assets() { return assets_; }
     SceneManager& scenes() { return *scenes_; }
+    // The scene manager's installer tells the World where it is.
+    void setScenes(SceneManager& scenes) { scenes_ = &scenes; }
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     // The preference store, when the application set one.
@@ -72,7 +78,7 @@ public:
     }
 
     void addSystem(EngineSystem* system);
-    // A system the World owns (the built-in physics and presentation).
+    // A system the World owns (those its parts install).
     EngineSystem& addOwnedSystem(std::unique_ptr<EngineSystem> system);
     void removeSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systemsForScenes() const { return systems_; }
@@ -113,8 +119,9 @@ public:
     void runFrame(double realSeconds);
     void requestQuit(std::string reason);
     // The window lost or regained focus, or the app goes to the background:
-    // tells every started component at once and, on a loss, writes the
-    // store, since the game may be killed next without any exit.
+    // tells every started component at once, then the engine systems (on a
+    // loss the store is written, since the game may be killed next without
+    // any exit).
     void notifyApplicationFocus(bool hasFocus);
     bool quitRequested() const { return quit_; }
     const std::string& quitReason() const { return quitReason_; }
@@ -194,9 +201,9 @@ private:
     void unlinkFromOwner(RoutineState& r);
     void compactRoutines();
 
-    Registry& registry_;
+    const WorldParts& parts_;
     Assets& assets_;
-    std::unique_ptr<SceneManager> scenes_;
+    SceneManager* scenes_ = nullptr;
     Clock clock_;
     Random random_;
     PrefsStore* prefs_ = nullptr;

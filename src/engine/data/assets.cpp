@@ -70,7 +70,7 @@ const EntitySpec* scopeOf(const ScopeStack& scopes, const ComponentLayer& layer)
 }
 
 std::string typeNameOf(const Registry& registry, std::type_index type) {
-    const TypeInfo* info = registry.find(type);
+    const RegisteredType* info = registry.componentType(type);
     return info ? info->name : std::string(type.name());
 }
 
@@ -130,7 +130,7 @@ public:
             Component& component = *e.components()[i];
             for (const ComponentLayer& layer : c.layers) {
                 scope_ = scopeOf(scopes, layer);
-                LoadContext ctx(layer.file, world_.assets(), world_.registry(), this);
+                LoadContext ctx(layer.file, world_.assets(), world_.assets().registry(), this);
                 ctx.setPath(layer.path);
                 c.type->readFields(c.type->componentObject(&component), layer.fields, ctx);
             }

@@ -3,6 +3,9 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/prefs_focus_saver.h"
+#include "engine/data/scene_manager.h"
+
 namespace engine {
 
 const OpInfo* TypeInfo::findOperation(std::string_view opName) const {
@@ -19,6 +22,11 @@ void TypeInfo::readFields(void* object, const Json& fields, LoadContext& ctx) co
     }
 }
 
+Registry::Registry() {
+    addSystems(SceneManager::install);
+    addSystems(PrefsFocusSaver::install);
+}
+
 TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
     assert(!find(info->name) && "a type is registered once");
     types_.push_back(std::move(info));
@@ -28,12 +36,6 @@ TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
 const TypeInfo* Registry::find(std::string_view name) const {
     for (const auto& t : types_)
         if (t->name == name) return t.get();
-    return nullptr;
-}
-
-const TypeInfo* Registry::find(std::type_index type) const {
-    for (const auto& t : types_)
-        if (t->type == type) return t.get();
     return nullptr;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Every component type and data asset type is registered once, by name, with
-// its field table. Each game subsystem has one registerComponents(Registry&).
+// its field table; the engine systems that every World gets are added here
+// too (WorldParts). Each game subsystem registers its types in one function
+// (registerUnitsComponents, registerCombatComponents...) called from
+// game::registerAll; engine::registerEngineComponents registers the engine's.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world_parts.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/fields.h"
 #include "engine/data/report.h"
@@ -21,9 +25,7 @@ struct OpInfo {
     std::function<void(void*, const OpArg&)> invoke;
 };
 
-struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
+struct TypeInfo : RegisteredType {
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
     // A type that animation states name to mark themselves (a state
@@ -42,19 +44,19 @@ struct TypeInfo {
     const OpInfo* findOperation(std::string_view opName) const;
     // Reads a JSON object of fields onto `object`; unknown fields are errors.
     void readFields(void* object, const Json& fields, LoadContext& ctx) const;
-    // Earlier orders start first within one batch of start hooks.
-    int startOrder() const { return startOrder_; }
+    using RegisteredType::startOrder;
     TypeInfo& startOrder(int order) {
         startOrder_ = order;
         return *this;
     }
-
-private:
-    int startOrder_ = 0;
 };
 
-class Registry {
+class Registry : public WorldParts {
 public:
+    // Every World gets the data module's systems: its scene manager and the
+    // store's save on a focus loss.
+    Registry();
+
     template <typename T>
     TypeInfo& component(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -62,6 +64,7 @@ public:
         info.createComponent = [] { return std::make_unique<T>(); };
         info.componentObject = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        addComponentType(info);
         return info;
     }
     template <typename T>
@@ -79,7 +82,6 @@ public:
         return info;
     }
     const TypeInfo* find(std::string_view name) const;
-    const TypeInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
 
     // A subsystem's part of the run report; the parts are written in this order.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
@@ -12,10 +13,16 @@
 
 namespace engine {
 
+void SceneManager::install(World& world) {
+    auto scenes = std::make_unique<SceneManager>(world);
+    world.setScenes(*scenes);
+    world.addOwnedSystem(std::move(scenes));
+}
+
 void SceneManager::readBuildList() {
     Assets& assets = world_.assets();
     Json j = assets.readJson("build.json");
-    LoadContext ctx(assets.displayPath("build.json"), assets, world_.registry());
+    LoadContext ctx(assets.displayPath("build.json"), assets, assets.registry());
     LoadContext::Scope at(ctx, "scenes");
     const Json& scenes = j.is_object() && j.contains("scenes") ? j["scenes"] : Json();
     if (!scenes.is_array()) ctx.expected("an array of scenes", scenes);
@@ -86,7 +93,7 @@ void SceneManager::loadFile(std::string path) { pending_ = std::move(path); }
 
 void SceneManager::reload() { pending_ = activeIndex_ >= 0 ? std::to_string(activeIndex_) : activeFile_; }
 
-void SceneManager::processPendingLoad() {
+void SceneManager::onPendingLoad(World&) {
     if (!pending_) return;
     std::string what = std::move(*pending_);
     pending_.reset();

@@ -10,20 +10,26 @@
 //               {"name": "Tutorial1.1"}, ...]}
 // An entry without a file loads the stand-in scene (scenes/StandIn.json)
 // under the entry's name, so every scene change lands somewhere.
+//
+// Every World has one, as an engine system (the Registry installs it), and
+// hands it out as world.scenes().
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_system.h"
+
 namespace engine {
 
 class World;
 
-class SceneManager {
+class SceneManager final : public EngineSystem {
 public:
     static constexpr const char* kStandInFile = "scenes/StandIn.json";
 
     explicit SceneManager(World& world) : world_(world) {}
+    static void install(World& world);
 
     // Reads assets/build.json; throws LoadError.
     void readBuildList();
@@ -44,8 +50,8 @@ public:
     void loadFile(std::string path);
     void reload();
     bool loadPending() const { return pending_.has_value(); }
-    // Called by the World at the end of the frame.
-    void processPendingLoad();
+    // Frame step 9, after the end-of-frame destruction.
+    void onPendingLoad(World& world) override;
 
 private:
     struct Entry {

@@ -1,4 +1,7 @@
-#include "engine/core/builtin_components.h"
+#include "engine/navigation/navigation_registration.h"
+
+#include <memory>
+
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/navigation/nav_field.h"
@@ -6,12 +9,16 @@
 #include "engine/navigation/path_agent.h"
 
 namespace engine {
+namespace {
+
+void installNavigation(World& world) { world.addOwnedSystem(std::make_unique<NavigationSystem>(world)); }
+
+}  // namespace
 
 void registerNavigationComponents(Registry& registry) {
     registry.component<NavField>("NavField");
     registry.component<PathAgent>("PathAgent");
+    registry.addSystems(installNavigation);
 }
-
-void installNavigation(World& world) { world.addOwnedSystem(std::make_unique<NavigationSystem>(world)); }
 
 }  // namespace engine

@@ -1,11 +1,19 @@
-#include "engine/core/builtin_components.h"
+#include "engine/physics/physics_registration.h"
+
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "engine/data/registry.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/world.h"
 
 namespace engine {
+namespace {
+
+void installPhysics(World& world) { world.addOwnedSystem(std::make_unique<PhysicsSystem>(world)); }
+
+}  // namespace
 
 void registerPhysicsComponents(Registry& registry) {
     registry.component<CircleCollider2D>("CircleCollider2D");
@@ -13,8 +21,7 @@ void registerPhysicsComponents(Registry& registry) {
     registry.component<PolygonCollider2D>("PolygonCollider2D");
     registry.component<TriggerVolume3D>("TriggerVolume3D");
     registry.component<Rigidbody2D>("Rigidbody2D");
+    registry.addSystems(installPhysics);
 }
-
-void installPhysics(World& world) { world.addOwnedSystem(std::make_unique<PhysicsSystem>(world)); }
 
 }  // namespace engine

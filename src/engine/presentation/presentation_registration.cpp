@@ -1,21 +1,29 @@
+#include "engine/presentation/presentation_registration.h"
+
+#include <memory>
+
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/builtin_components.h"
-#include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/render/line_renderer.h"
-#include "engine/presentation/presentation.h"
+#include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "engine/presentation/presentation.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/render_circle.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_health_bar.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "engine/core/world.h"
 
 namespace engine {
+namespace {
+
+void installPresentation(World& world) { world.addOwnedSystem(std::make_unique<Presentation>(world)); }
+
+}  // namespace
 
 void registerPresentationComponents(Registry& registry) {
     registry.component<Camera>("Camera");
@@ -31,8 +39,7 @@ void registerPresentationComponents(Registry& registry) {
     registry.component<Animator>("Animator");
     registry.component<AudioSource>("AudioSource");
     registry.dataAsset<AnimatorController>("AnimatorController");
+    registry.addSystems(installPresentation);
 }
-
-void installPresentation(World& world) { world.addOwnedSystem(std::make_unique<Presentation>(world)); }
 
 }  // namespace engine

@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Registry;
+// The navigation field and the path agent, and the navigation system of every World.
+void registerNavigationComponents(Registry& registry);
+}  // namespace engine
