@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/presentation/presentation.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -74,6 +74,12 @@ float applyEase(Ease ease, float t) {
     }
 }
 
+TweenRunner& TweenRunner::of(World& world) {
+    TweenRunner* runner = world.system<TweenRunner>();
+    if (!runner) throw std::logic_error("the world has no tween runner");
+    return *runner;
+}
+
 TweenHandle TweenRunner::moveTo(Entity& entity, Vec3 target, float seconds, Ease ease, std::function<void()> onComplete) {
     uint64_t frame = entity.world().clock().frameCount();
     tweens_.push_back({++nextId_, entity.ref(), entity.position(), target, std::max(0.0f, seconds), 0, ease,
@@ -122,16 +128,16 @@ void TweenRunner::advance(double seconds, uint64_t frame) {
 namespace Tween {
 
 TweenHandle moveTo(Entity& entity, Vec3 target, float seconds, Ease ease, std::function<void()> onComplete) {
-    return Presentation::of(entity.world()).tweens().moveTo(entity, target, seconds, ease, std::move(onComplete));
+    return TweenRunner::of(entity.world()).moveTo(entity, target, seconds, ease, std::move(onComplete));
 }
 
 void kill(TweenHandle tween) {
-    if (World* w = World::current()) Presentation::of(*w).tweens().kill(tween);
+    if (World* w = World::current()) TweenRunner::of(*w).kill(tween);
 }
 
 bool isActive(TweenHandle tween) {
     World* w = World::current();
-    return w && Presentation::of(*w).tweens().isActive(tween);
+    return w && TweenRunner::of(*w).isActive(tween);
 }
 
 }  // namespace Tween

@@ -1,7 +1,8 @@
 #pragma once
 // Tweening: move an entity to a point over a duration with an easing, then
 // call back. Tweens advance in scaled game time during the presentation
-// step, so they stand still while the time scale is 0.
+// step (the presentation system drives them, after the animators and before
+// the drawing), so they stand still while the time scale is 0.
 //
 //   engine::Tween::moveTo(pickup, target, 0.8f, engine::Ease::InOutQuad,
 //                         [ref = pickup.ref()] { if (ref) ref->world().destroy(*ref); });
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/math.h"
 
@@ -49,9 +51,12 @@ struct TweenHandle {
     explicit operator bool() const { return id != 0; }
 };
 
-// The tweens of one world; the presentation system owns it.
-class TweenRunner {
+// The tweens of one world, an engine system of its own with no hooks.
+class TweenRunner final : public EngineSystem {
 public:
+    // Throws std::logic_error when the world has none.
+    static TweenRunner& of(World& world);
+
     TweenHandle moveTo(Entity& entity, Vec3 target, float seconds, Ease ease, std::function<void()> onComplete);
     void kill(TweenHandle tween);
     bool isActive(TweenHandle tween) const;

@@ -36,7 +36,7 @@ float depthOf(const Renderer* r) {
 
 }  // namespace
 
-Presentation::Presentation(World& world) : world_(world) {}
+Presentation::Presentation(World& world, TweenRunner& tweens) : world_(world), tweens_(tweens) {}
 
 Presentation::~Presentation() {
     // Textures belong to the renderer: they go first.
@@ -66,11 +66,6 @@ void Presentation::openWindow(int width, int height) { attachTarget(RenderTarget
 Vec2 Presentation::screenSize() const {
     if (!target_) return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
     return {static_cast<float>(target_->width()), static_cast<float>(target_->height())};
-}
-
-ScreenRect Presentation::viewport() const {
-    Vec2 size = screenSize();
-    return letterbox(size.x, size.y);
 }
 
 std::optional<View> Presentation::mainView() const {

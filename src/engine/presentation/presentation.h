@@ -1,9 +1,9 @@
 #pragma once
 // The presentation system of a World: input (window events and scripted
-// input), UI taps, animators, tweens, drawing and screenshots. Installed in
-// every World; without a render target (tests) input, UI hit tests,
-// animators, tweens and audio bookkeeping work all the same and nothing is
-// drawn.
+// input), UI taps, animators, tweens, drawing and screenshots; the World's
+// Screen for its cameras. Installed in every World; without a render target
+// (tests) input, UI hit tests, animators, tweens and audio bookkeeping work
+// all the same and nothing is drawn.
 //
 // Game code reaches it through its world:
 //   auto& p = engine::Presentation::of(world());
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
-#include "engine/core/engine_system.h"
+#include "engine/animation/tween.h"
 #include "engine/core/entity_ref.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
-#include "engine/animation/tween.h"
 
 namespace engine {
 
@@ -35,13 +35,14 @@ class Canvas;
 class Animator;
 class Renderer;
 
-class Presentation : public EngineSystem {
+class Presentation : public Screen {
 public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
     static constexpr const char* kTitle = "Sugar Tactics";
 
-    explicit Presentation(World& world);
+    // Drives the world's tweens in its presentation step.
+    Presentation(World& world, TweenRunner& tweens);
     ~Presentation() override;
     static Presentation& of(World& world);
 
@@ -52,15 +53,12 @@ public:
     void openWindow(int width = kDefaultWidth, int height = kDefaultHeight);
     RenderTarget* target() const { return target_.get(); }
     // The screen in pixels: the target's, or the default portrait size.
-    Vec2 screenSize() const;
-    // The letterboxed field within the screen.
-    ScreenRect viewport() const;
+    Vec2 screenSize() const override;
     // The main camera's view of the field, if the scene has a camera.
     std::optional<View> mainView() const;
 
     Input& input() { return input_; }
     const Input& input() const { return input_; }
-    TweenRunner& tweens() { return tweens_; }
     void playScript(InputScript script) { script_ = std::move(script); }
 
     // Every UI raycast target under a screen point, topmost first.
@@ -91,7 +89,7 @@ private:
 
     World& world_;
     Input input_;
-    TweenRunner tweens_;
+    TweenRunner& tweens_;
     std::optional<InputScript> script_;
     std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<TextureCache> textures_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/animation/animator.h"
+#include "engine/animation/tween.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -21,7 +22,14 @@
 namespace engine {
 namespace {
 
-void installPresentation(World& world) { world.addOwnedSystem(std::make_unique<Presentation>(world)); }
+// The tweens are a system of their own, which Tween::moveTo finds without
+// knowing the presentation that drives them.
+void installPresentation(World& world) {
+    auto tweens = std::make_unique<TweenRunner>();
+    TweenRunner& runner = *tweens;
+    world.addOwnedSystem(std::move(tweens));
+    world.addOwnedSystem(std::make_unique<Presentation>(world, runner));
+}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/entity.h"
 #include "engine/data/fields.h"
-#include "engine/presentation/presentation.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ Camera* Camera::main() {
 }
 
 View Camera::view() const {
-    return {Presentation::of(world()).viewport(), entity().position().xy(), orthographicSize};
+    return {Screen::of(world()).viewport(), entity().position().xy(), orthographicSize};
 }
 
 }  // namespace engine
