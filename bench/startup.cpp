@@ -361,7 +361,7 @@ void battleAllocations(benchmark::State& state) {
         bench::GameWorld game;
         engine::World& world = *game.world;
         world.random().reseed(kSeed);
-        if (drawn) engine::Presentation::of(world).openWindow();
+        if (drawn) engine::Presentation::of(world).openWindow("Sugar Tactics");
         world.scenes().loadNow("Level1");
         while (world.clock().realTime() < warmUp) world.runFrame(kFrame);
         g_allocations = 0;

@@ -33,6 +33,8 @@ volatile std::sig_atomic_t g_signal = 0;
 
 void onSignal(int signal) { g_signal = signal; }
 
+constexpr const char* kWindowTitle = "Sugar Tactics";
+
 // Keeps written values on the device: saves at the end of every frame in
 // which the store changed. The world owns it.
 class PrefsSaver : public engine::EngineSystem {
@@ -87,7 +89,7 @@ std::optional<int> setUpPresentation(const Options& options, engine::Presentatio
         if (options.headless)
             presentation.openOffscreen();
         else
-            presentation.openWindow();
+            presentation.openWindow(kWindowTitle);
     } catch (const std::runtime_error& e) {
         std::cerr << "sugar-tactics: " << e.what() << "; run with --headless to play without a window\n";
         return 2;

@@ -61,7 +61,9 @@ void Presentation::attachTarget(std::unique_ptr<RenderTarget> target) {
 
 void Presentation::openOffscreen(int width, int height) { attachTarget(RenderTarget::offscreen(width, height)); }
 
-void Presentation::openWindow(int width, int height) { attachTarget(RenderTarget::window(kTitle, width, height)); }
+void Presentation::openWindow(const std::string& title, int width, int height) {
+    attachTarget(RenderTarget::window(title, width, height));
+}
 
 Vec2 Presentation::screenSize() const {
     if (!target_) return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};

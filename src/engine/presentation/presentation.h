@@ -39,7 +39,6 @@ class Presentation : public Screen {
 public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
-    static constexpr const char* kTitle = "Sugar Tactics";
 
     // Drives the world's tweens in its presentation step.
     Presentation(World& world, TweenRunner& tweens);
@@ -50,7 +49,8 @@ public:
     // Offscreen targets draw only when a picture is asked for (capture,
     // screenshotAtFrame); a window draws and presents every frame.
     void openOffscreen(int width = kDefaultWidth, int height = kDefaultHeight);
-    void openWindow(int width = kDefaultWidth, int height = kDefaultHeight);
+    // `title` is the application's (the window's caption).
+    void openWindow(const std::string& title, int width = kDefaultWidth, int height = kDefaultHeight);
     RenderTarget* target() const { return target_.get(); }
     // The screen in pixels: the target's, or the default portrait size.
     Vec2 screenSize() const override;

@@ -156,7 +156,7 @@ TEST_F(InputFixture, TheLibrarysTouchToMouseCopiesDoNotDoubleATap) {
     // the GL libraries keep memory they never free.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    presentation.openWindow();
+    presentation.openWindow("Input test");
     SDL_Event finger{};
     finger.type = SDL_FINGERDOWN;
     finger.tfinger.fingerId = 42;

@@ -70,7 +70,7 @@ TEST_F(CameraFixture, AWindowResizedToLandscapeLetterboxesTheField) {
     // A window of the offscreen video driver, drawn in software without GL.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    presentation.openWindow();
+    presentation.openWindow("Camera test");
     EXPECT_EQ(presentation.viewport(), (ScreenRect{0, 0, 540, 960})) << "portrait by default";
     SDL_SetWindowSize(SDL_GetWindowFromID(presentation.target()->windowId()), 1280, 720);
     t.run(1);
