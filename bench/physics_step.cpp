@@ -107,7 +107,9 @@ struct EngineBattle {
         game::registerAll(registry);
         world = std::make_unique<World>(registry, assets);
         const Layers& layers = assets.layers();
-        world->createEntity("Field").addComponent<NavField>().size = layout.fieldSize;
+        NavField& field = world->createEntity("Field").addComponent<NavField>();
+        field.size = layout.fieldSize;
+        field.obstacleLayer = "Obstacle";
         for (const Box& b : layout.obstacles) {
             Entity& e = world->createEntity("Obstacle");
             e.setLayer(layers.index("Obstacle"));

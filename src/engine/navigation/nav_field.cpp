@@ -1,9 +1,12 @@
 #include "engine/navigation/nav_field.h"
 
 #include "engine/core/entity.h"
-#include "engine/data/fields.h"
-#include "engine/navigation/nav_system.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/fields.h"
+#include "engine/data/layers.h"
+#include "engine/navigation/nav_system.h"
 
 namespace engine {
 
@@ -11,7 +14,8 @@ const FieldTable<NavField> NavField::fields{
     field("size", &NavField::size),
     field("offset", &NavField::offset),
     field("agentRadius", &NavField::agentRadius),
-    field("cellSize", &NavField::cellSize)};
+    field("cellSize", &NavField::cellSize),
+    field("obstacleLayer", &NavField::obstacleLayer)};
 
 NavFieldShape NavField::shape() const {
     Vec2 centre = entity().position().xy() + offset;
@@ -19,7 +23,14 @@ NavFieldShape NavField::shape() const {
     return {centre - half, centre + half, agentRadius, cellSize};
 }
 
+int NavField::obstacleLayerIndex() const {
+    return obstacleLayer.empty() ? -1 : world().assets().layers().index(obstacleLayer);
+}
+
 void NavField::onEnable() {
+    if (!obstacleLayer.empty() && obstacleLayerIndex() < 0)
+        logError("NavField on " + entity().name() + ": no layer named '" + obstacleLayer +
+                 "'; nothing blocks its path agents");
     if (auto* nav = world().system<NavigationSystem>()) nav->attach(*this);
 }
 

@@ -7,10 +7,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/data/assets.h"
 #include "engine/physics/collider.h"
 #include "engine/core/entity.h"
-#include "engine/data/layers.h"
 #include "engine/core/log.h"
 #include "engine/navigation/nav_field.h"
 #include "engine/navigation/nav_mesh.h"
@@ -153,7 +151,7 @@ void NavigationSystem::resetCrowd(int capacity) {
 
 bool NavigationSystem::refreshObstacles() {
     auto* physics = world_.system<PhysicsSystem>();
-    int layer = world_.assets().layers().index("Obstacle");
+    int layer = field_->obstacleLayerIndex();
     size_t count = 0;
     bool changed = false;
     if (physics && layer >= 0)
@@ -315,7 +313,7 @@ void NavigationSystem::follow(PathAgent& agent, float step) {
 
 void NavigationSystem::turnRotator(PathAgent& agent, Vec2 heading, float step) {
     Entity& unit = agent.entity();
-    Entity* rotator = unit.childByName("Rotator");
+    Entity* rotator = agent.rotator.empty() ? nullptr : unit.childByName(agent.rotator);
     if (!rotator) rotator = &unit;
     float now = rotator->rotation();
     float turn = turnBetween(now, facingOf(heading));

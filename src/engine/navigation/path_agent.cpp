@@ -16,7 +16,8 @@ const FieldTable<PathAgent> PathAgent::fields{
     field("rotationSpeed", &PathAgent::rotationSpeed),
     field("isStopped", &PathAgent::isStopped),
     field("rotateOnly", &PathAgent::rotateOnly),
-    field("followTarget", &PathAgent::followTarget)};
+    field("followTarget", &PathAgent::followTarget),
+    field("rotator", &PathAgent::rotator)};
 
 void PathAgent::setDestination(Vec3 destination) {
     destination_ = {destination.x, destination.y, 0};

@@ -1,8 +1,8 @@
 #pragma once
 // A unit's path agent: walks the unit's entity over the scene's navigation
 // field (NavField) to a destination, around obstacles and other agents
-// (DetourCrowd), keeping the entity's z. While it walks it turns the unit's
-// child "Rotator" (the entity itself when there is none) to face where it
+// (DetourCrowd), keeping the entity's z. While it walks it turns the child
+// named by `rotator` (the entity itself when there is none) to face where it
 // goes, by the facing convention: angle 0 faces +y, the facing of (dx, dy) is
 // atan2(dy, dx) in degrees - 90. Agents advance in each physics step, before
 // the simulation, so a fixed frame time gives the same walk every run.
@@ -15,8 +15,9 @@
 //   if (agent.reachedDestination()) ...
 //
 // Scene files: "PathAgent" {maxSpeed, maxAcceleration, radius,
-// endReachedDistance, rotationSpeed, isStopped, rotateOnly, followTarget}.
+// endReachedDistance, rotationSpeed, isStopped, rotateOnly, followTarget, rotator}.
 #include <optional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
@@ -39,6 +40,7 @@ public:
     bool isStopped = false;           // stands (slowing down as it accelerates), keeping its path
     bool rotateOnly = false;          // turns the rotator along its path but does not move
     EntityRef followTarget;           // while set and active, its position is the destination, every step
+    std::string rotator;              // the child that turns, a path below the entity ("Turret/Gun")
 
     // z is ignored. Until the first destination, and again after the agent
     // is disabled or its unit deactivated, the agent's own position is.

@@ -26,7 +26,9 @@ namespace {
 struct WalledField {
     WalledField() {
         Entity& field = world.createEntity("Field");
-        field.addComponent<NavField>().size = {8, 8};
+        nav = &field.addComponent<NavField>();
+        nav->size = {8, 8};
+        nav->obstacleLayer = "Obstacle";
         wall = &obstacle("Wall", {-1, 0}, {6, 0.4f});
     }
 
@@ -46,6 +48,7 @@ struct WalledField {
         e.addComponent<Rigidbody2D>();
         PathAgent& agent = e.addComponent<PathAgent>();
         agent.maxSpeed = 2;
+        agent.rotator = "Rotator";
         return agent;
     }
 
@@ -58,6 +61,7 @@ struct WalledField {
 
     TestWorld t;
     World& world = *t.world;
+    NavField* nav = nullptr;
     Entity* wall = nullptr;
 };
 
@@ -106,6 +110,41 @@ TEST_F(PathAgentFixture, ADeactivatedObstacleOpensItsWayWithinAFrame) {
     walk(agent, 8);
     ASSERT_TRUE(agent.reachedDestination());
     EXPECT_NEAR(agent.entity().position().y, 2, agent.endReachedDistance);
+}
+
+// Only the solid colliders of the field's own obstacle layer block the way;
+// a layer name the layers file lacks blocks nothing and says so.
+TEST(PathAgent, OnlyTheFieldsObstacleLayerBlocksTheWay) {
+    const struct {
+        const char* obstacleLayer;
+        bool goesRound;
+        const char* error;
+    } rows[] = {
+        {"Obstacle", true, nullptr},
+        {"Terrain", false, nullptr},
+        {"", false, nullptr},
+        {"Obstacles", false, "NavField on Field: no layer named 'Obstacles'; nothing blocks its path agents"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.obstacleLayer);
+        LogCapture log;
+        WalledField scene;
+        scene.nav->setEnabled(false);  // its enable hook checks the name
+        scene.nav->obstacleLayer = row.obstacleLayer;
+        scene.nav->setEnabled(true);
+        PathAgent& agent = scene.unit("Walker", {-2, -2});
+        agent.setDestination({-2, 2, 0});
+        bool crossedWall = false;
+        double start = scene.world.clock().realTime();
+        while (!agent.reachedDestination() && scene.world.clock().realTime() - start < 10) {
+            scene.t.run(1);
+            crossedWall = crossedWall || insideWall(agent.entity().position().xy());
+        }
+        EXPECT_TRUE(agent.reachedDestination());
+        EXPECT_EQ(crossedWall, !row.goesRound);
+        EXPECT_EQ(log.errorCount(), row.error ? 1u : 0u) << log.joined();
+        EXPECT_TRUE(!row.error || log.contains(LogLevel::Error, row.error)) << log.joined();
+    }
 }
 
 // Every change of an obstacle reaches the mesh: its entity or a parent
@@ -229,6 +268,28 @@ TEST_F(PathAgentFixture, TurnsItsRotatorToTheWalkingDirection) {
         EXPECT_LT(degreesApart(rotator.rotation(), c.facing), 10.0f) << rotator.rotation();
         EXPECT_EQ(agent.entity().rotation(), 0) << "the unit itself does not turn";
         world.destroy(agent.entity());
+        t.run(1);
+    }
+}
+
+// The agent turns the child its rotator names, or else its own entity.
+TEST_F(PathAgentFixture, TurnsTheChildItsRotatorNamesOrElseItsUnit) {
+    const struct {
+        const char* rotator;
+        bool unitTurns;  // else only its child "Rotator" does
+    } rows[] = {{"Rotator", false}, {"", true}, {"Turret", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rotator);
+        PathAgent& agent = unit("Walker", {0, -2});
+        agent.rotator = row.rotator;
+        agent.setDestination({-1.5f, -2, 0});
+        t.runSeconds(0.6);
+        Entity& walker = agent.entity();
+        const Entity& rotator = *walker.childByName("Rotator");
+        EXPECT_LT(degreesApart(rotator.rotation(), 90), 10.0f) << "faces west either way: " << rotator.rotation();
+        EXPECT_EQ(walker.localRotation() != 0, row.unitTurns) << walker.localRotation();
+        EXPECT_EQ(rotator.localRotation() != 0, !row.unitTurns) << rotator.localRotation();
+        world.destroy(walker);
         t.run(1);
     }
 }
@@ -397,7 +458,6 @@ TEST(PathAgent, AFieldThatCannotBeVoxelisedSaysSoAndItsAgentsStandStill) {
         nav.agentRadius = row.agentRadius;
         Entity& unit = world.createEntity("Walker");
         unit.setPosition(row.position);
-        world.createEntity("Rotator", &unit);
         unit.addComponent<Rigidbody2D>();
         PathAgent& agent = unit.addComponent<PathAgent>();
         agent.maxSpeed = 2;
