@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds, checks the include order and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+# The engine's module order (docs/architecture.md), then the check's own cases.
+python3 scripts/check_includes.py
+python3 scripts/check_includes_test.py
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
