@@ -208,7 +208,8 @@ Component* boundTarget(const Entity& e, const TypeInfo& type) {
     Component* derived = nullptr;
     for (const auto& c : e.components()) {
         if (c->isDestroyed() || !type.isInstance(*c)) continue;
-        if (typeid(*c) == type.type) return c.get();
+        const Component& component = *c;  // typeid of a named object: clang warns on one of an expression
+        if (typeid(component) == type.type) return c.get();
         if (!derived) derived = c.get();
     }
     return derived;
