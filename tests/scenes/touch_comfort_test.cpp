@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -154,7 +153,7 @@ public:
         std::optional<engine::View> view = screen.presentation.mainView();
         for (engine::UIElement* e : screen.world.findComponents<engine::UIElement>()) {
             if (!e->enabled() || !e->raycastTarget) continue;
-            std::optional<engine::UIPlacement> at = e->placement(screen.presentation.viewport(), view ? &*view : nullptr);
+            auto at = e->placement(screen.presentation.viewport(), view ? &*view : nullptr);
             ScreenRect onScreen;
             if (!at || !intersect(at->rect, {0, 0, kScreenWidth, kScreenHeight}, &onScreen)) continue;
             engine::Button* b = e->entity().getComponentInParent<engine::Button>();
@@ -256,22 +255,16 @@ float spriteExtent(engine::World& world, const game::HeroUnit& unit) {
     return largest / sprite->pixelsPerUnit * worldScale(sprite->entity());
 }
 
-struct UnitTap {
-    float radius = 0;  // world units
-    const engine::CircleCollider2D* area = nullptr;
-};
-
-// The widest circle a press on which counts as a press on the unit.
-UnitTap tapCircleOf(engine::World& world, const game::HeroUnit& unit) {
+// The radius, in world units, of the widest circle a press on which counts as
+// a press on the unit: a circle of the pointer's layers on the unit's body.
+float tapRadiusOf(engine::World& world, const game::HeroUnit& unit) {
     uint32_t mask = world.assets().layers().mask(game::GlobalCodeSettings::Layers_Mouse_RayCast_Relate);
-    UnitTap widest;
+    float widest = 0;
     for (auto* circle : unit.entity().getComponentsInChildren<engine::CircleCollider2D>()) {
         const engine::Entity& e = circle->entity();
         auto* body = e.getComponentInParent<engine::Rigidbody2D>();
         if (!circle->enabled() || !e.activeInHierarchy() || !(engine::Layers::bit(e.layer()) & mask)) continue;
-        if (!body || &body->entity() != &unit.entity()) continue;
-        float r = circle->radius() * worldScale(e);
-        if (r > widest.radius) widest = {r, circle};
+        if (body && &body->entity() == &unit.entity()) widest = std::max(widest, circle->radius() * worldScale(e));
     }
     return widest;
 }
@@ -318,7 +311,8 @@ private:
         if (piece.w < kMinTapPixels || piece.h < kMinTapPixels)
             fail(fmt::format("{}: tap area {}, under {} mm", c.name(), size(piece), kMinTapMm));
         ScreenRect tap = c.tapRect();
-        if (tap.y < kNotchPixels) fail(fmt::format("{}: reaches {:.0f} px into the notch band", c.name(), kNotchPixels - tap.y));
+        if (tap.y < kNotchPixels)
+            fail(fmt::format("{}: reaches {:.0f} px into the notch band", c.name(), kNotchPixels - tap.y));
         if (c.button->entity().getComponentInParent<game::EndGame>() && tap.y < kScreenHeight / 2)
             fail(fmt::format("{}: top at {:.0f} px, above the thumb's half of the screen", c.name(), tap.y));
         checkPicturesInside(c.button->entity(), c, tap);
@@ -370,18 +364,18 @@ private:
         if (!view) return;
         for (game::HeroUnit* unit : screen_.world.findComponents<game::HeroUnit>()) {
             std::string name = "unit " + unit->entity().name();
-            UnitTap tap = tapCircleOf(screen_.world, *unit);
-            double diameter = 2 * tap.radius * view->pixelsPerUnit();
+            float radius = tapRadiusOf(screen_.world, *unit);
+            double diameter = 2 * radius * view->pixelsPerUnit();
             if (diameter < smallest_.piece.w && diameter < smallest_.piece.h)
                 smallest_.control = name, smallest_.piece = {0, 0, float(diameter), float(diameter)};
             if (diameter < kMinTapPixels)
                 fail(fmt::format("{}: tap circle {:.0f} px ({}) across, under {} mm", name, diameter, mm(diameter),
                                  kMinTapMm));
             float sprite = spriteExtent(screen_.world, *unit);
-            if (2 * tap.radius < sprite)
-                fail(fmt::format("{}: tap circle {:.2f} units across, its sprite {:.2f}", name, 2 * tap.radius, sprite));
+            if (2 * radius < sprite)
+                fail(fmt::format("{}: tap circle {:.2f} units across, its sprite {:.2f}", name, 2 * radius, sprite));
             // The engine's pointer query at the circle's rim finds the unit there.
-            engine::Vec2 rim = unit->entity().position().xy() + engine::Vec2{tap.radius * 0.98f, 0};
+            engine::Vec2 rim = unit->entity().position().xy() + engine::Vec2{radius * 0.98f, 0};
             if (!testing_support::pointerQueryFinds(screen_.world, rim, unit->entity()))
                 fail(name + ": a press at the rim of its tap circle does not find it");
         }
