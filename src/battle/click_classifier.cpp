@@ -6,6 +6,7 @@
 #include "engine/data/assets.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 
 namespace game {
 
@@ -23,6 +24,13 @@ void ClickClassifier::castAt(engine::Vec2 worldPoint) {
     // A zero direction makes a point query, which puts bodies (units) before scenery (the field).
     engine::RaycastHit hit = physics->raycast(worldPoint, {0, 0}, engine::PhysicsSystem::kUnlimited, mask);
     _hit = hit ? PointerHit{hit.point, engine::refTo(hit.collider)} : PointerHit{};
+}
+
+engine::EntityRef ClickClassifier::pressedEntity() const {
+    engine::Collider* collider = _hit.collider.get();
+    if (!collider) return {};
+    auto* body = collider->entity().getComponentInParent<engine::Rigidbody2D>();
+    return body ? body->entityRef() : collider->entityRef();
 }
 
 float ClickClassifier::distanceSquaredToLastPress() const { return (_hit.point - _lastTouchPosition).sqrMagnitude(); }

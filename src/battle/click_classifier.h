@@ -40,6 +40,11 @@ protected:
     // Ray-casts the world point against the pointer layers, units before the
     // field, and stores the result in `_hit` whether or not it hit anything.
     void castAt(engine::Vec2 worldPoint);
+    // The entity a press on the collider of `_hit` is a press on: the unit
+    // whose body the collider belongs to (a unit's tap area is a child
+    // collider on the layer "UI", wider than its body), else the collider's
+    // own entity (the field).
+    engine::EntityRef pressedEntity() const;
     // Classifies a press whose ray cast (`_hit`) hit something.
     void classifyPress();
     // The squared distance between the last stored press and `_hit`.

@@ -16,7 +16,7 @@ void MouseInputManager::onFrame() {
     }
     castAt(camera->screenToWorld(presentation.input().pointerPosition()).xy());
     if (!_hit.collider) return;
-    _objectClicked = _hit.collider->entityRef();
+    _objectClicked = pressedEntity();
     classifyPress();
 }
 

@@ -23,15 +23,15 @@ void TouchInputManager::onFrame() {
     // only the frame in which it began is classified.
     castAt(camera->screenToWorld(touch.position).xy());
     if (!_hit.collider) return;
-    _objectClicked = _hit.collider->entityRef();
+    _objectClicked = pressedEntity();
     if (touch.phase == engine::TouchPhase::Ended) {
         engine::logMessage("Touch ended");
         return;
     }
     if (touch.phase != engine::TouchPhase::Began) return;
-    engine::Entity& clicked = _hit.collider->entity();
+    engine::Entity& hitEntity = _hit.collider->entity();
     engine::logMessage(fmt::format("Object clicked: {} in position: {}, impact point is: {} and distance^2 = {}",
-                                   clicked.name(), describe(clicked.position().xy()), describe(_hit.point),
+                                   describe(_objectClicked), describe(hitEntity.position().xy()), describe(_hit.point),
                                    distanceSquaredToLastPress()));
     classifyPress();
 }

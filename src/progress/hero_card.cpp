@@ -55,6 +55,7 @@ const engine::FieldTable<HeroCard> HeroCard::fields{
     engine::field("maxLevelMark", &HeroCard::maxLevelMark),
     engine::field("profileImage", &HeroCard::profileImage),
     engine::field("familyImage", &HeroCard::familyImage),
+    engine::field("menuShade", &HeroCard::menuShade),
     engine::operation("onClick", &HeroCard::onClick),
     engine::operation("onUse", &HeroCard::onUse),
     engine::operation("onUpgrade", &HeroCard::onUpgrade),
@@ -175,7 +176,7 @@ void HeroCard::upgradeButtonUpdate() {
 }
 
 void HeroCard::closeMenu() {
-    for (const engine::EntityRef* control : {&useB, &infoB, &infoP, &upgradeB}) setShown(*control, false);
+    for (const engine::EntityRef* control : {&useB, &infoB, &infoP, &upgradeB, &menuShade}) setShown(*control, false);
     // The decoration comes back where no upgrade button takes its place.
     if (upgradeStat == upgradeStatus::ready)
         upgradeButtonUpdate();
@@ -203,6 +204,7 @@ void HeroCard::onClick() {
 
 void HeroCard::openMenuByState() {
     bool ready = upgradeStat == upgradeStatus::ready;
+    setShown(menuShade, true);
     setShown(infoB, true);
     switch (cardStat) {
         case cardStatus::locked:

@@ -56,6 +56,11 @@ public:
     engine::EntityRef upgradeButtonText, buyButtonText;
     engine::EntityRef imageOutline;  // shown while the card is offered to the deck
     engine::EntityRef maxLevelMark;  // "MAX": no upgrade left
+    // Shown with the menu: an invisible band across the screen under the
+    // menu's places that takes the taps there and closes the menu. The lowest
+    // places hang over the cards and buttons laid out below (and drawn before)
+    // this card; a slip of the finger off a menu button must not reach those.
+    engine::EntityRef menuShade;
     engine::Ref<engine::UIImage> profileImage, familyImage;
 
     void onStart() override;

@@ -1,10 +1,14 @@
 #include "sound/register.h"
 
 #include "engine/data/registry.h"
+#include "sound/sound_controls.h"
 #include "sound/sound_manager.h"
 
 namespace game {
 
-void registerSoundComponents(engine::Registry& registry) { registry.component<SoundManager>("SoundManager"); }
+void registerSoundComponents(engine::Registry& registry) {
+    registry.component<SoundManager>("SoundManager");
+    registry.component<SoundControls>("SoundControls");
+}
 
 }  // namespace game

@@ -29,6 +29,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // World points of the scene.
 constexpr Vec2 kHero1{-1, 3}, kHero2{1, 3}, kEnemy{0, -2.5f};
 constexpr Vec2 kBesideTheField{0, 4.5f};  // inside the camera, outside every collider
+constexpr Vec2 kBesideTheEnemy{0.7f, -2.5f};  // outside its body (0.5), inside its tap area (0.8)
 constexpr Vec2 kOverThePanel{0, -3.8f};   // the field lies under the UI panel here
 
 enum class Variant { Mouse, Touch };
@@ -94,6 +95,8 @@ const std::vector<PressCase> kPressCases{
     {"a single press on the field reports the hit point", {{10, {0.5f, 0.25f}}}, {"field 0.50 0.25 0.00"}},
     {"a single press on an enemy reports the enemy", {{10, kEnemy}}, {"click Enemy1"}},
     {"a single press on a hero reports the hero", {{10, kHero1}}, {"click Hero1"}},
+    {"a single press on an enemy's tap area beside its body reports the enemy", {{10, kBesideTheEnemy}},
+     {"click Enemy1"}},
     {"a quick double press on the field reports nothing", {{10, {0, 0}}, {20, {0.5f, 0}}}, {}},
     {"a quick double press on an enemy reports nothing", {{10, kEnemy}, {20, kEnemy}}, {}},
     {"a double press ending on another hero within 3 units reports that hero", {{10, kHero1}, {20, kHero2}},

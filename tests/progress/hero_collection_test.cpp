@@ -204,6 +204,26 @@ TEST_F(Collection, ATapClosesAnOpenMenuAndTheNextOpensItAgainAlsoAfterCloseAll) 
     EXPECT_TRUE(card(0).cardShow);
 }
 
+TEST_F(Collection, ATapBesideAnOpenMenusLowestPlacesClosesItAndReachesNothingBeneath) {
+    // Hero 3, owned, upgradable and outside the deck, shows all three places;
+    // its lowest hangs over the back and go controls.
+    open({{"Hero_3_Level", 1}, {"xpLevel", 20}, {"coins", 5000}, {"isToLevel", 1}});
+    tapCard(3);
+    ASSERT_TRUE(shown(3, "UpgradeButton"));
+    EXPECT_FLOAT_EQ(heightOf(3, "UpgradeButton"), HeroCard::kThirdPlace);
+    engine::Vec2 go = screen.screenPointOf(screen.at("Screen/GoButton"));
+    screen.tapAt(go);
+    EXPECT_FALSE(card(3).cardShow) << "the tap closed the menu";
+    EXPECT_EQ(screen.activeScene(), "ChooseHeroes") << "and did not reach the go control under the band";
+
+    // Beside and above the band the other cards answer as before.
+    tapCard(0);
+    ASSERT_TRUE(card(0).cardShow);
+    tapCard(1);
+    EXPECT_FALSE(card(0).cardShow);
+    EXPECT_TRUE(card(1).cardShow);
+}
+
 TEST_F(Collection, Hero3IntoSlot2TakesTheDeckPlaceOfHero1AndTheBattleUsesIt) {
     open({{"Hero_3_Level", 2}, {"isToLevel", 1}, {"lastLevelCosen", 1}});
     ASSERT_EQ(card(3).cardStat, Stat::opened);

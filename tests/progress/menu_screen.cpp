@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/data/scene_manager.h"
 #include "engine/input/input_script.h"
 #include "engine/ui/canvas.h"
@@ -13,8 +15,6 @@
 namespace testing_support {
 
 namespace {
-
-constexpr engine::Vec2 kScreen{540, 960};
 
 std::string pathOf(const engine::Entity& e) { return e.parent() ? pathOf(*e.parent()) + "/" + e.name() : e.name(); }
 
@@ -46,14 +46,11 @@ std::string MenuScreen::activeScene() const { return world.scenes().activeName()
 
 engine::Vec2 MenuScreen::screenPointOf(const engine::Entity& e) const {
     auto* element = e.getComponent<engine::UIElement>();
-    engine::Canvas* canvas = element ? element->canvas() : nullptr;
-    if (!canvas) throw std::runtime_error(e.name() + " is no UI element on a canvas");
-    // The pivot sits at the anchor (a fraction of the canvas) plus the offset.
-    engine::Vec2 offset = (e.position() - canvas->entity().position()).xy();
-    engine::Vec2 anchored{(element->anchor.x - 0.5f) * kScreen.x, (element->anchor.y - 0.5f) * kScreen.y};
-    engine::Vec2 middle{anchored.x + offset.x + (0.5f - element->pivot.x) * element->size.x,
-                        anchored.y + offset.y + (0.5f - element->pivot.y) * element->size.y};
-    return {kScreen.x / 2 + middle.x, kScreen.y / 2 - middle.y};
+    if (!element || !element->canvas()) throw std::runtime_error(e.name() + " is no UI element on a canvas");
+    // Where the element lies as the engine lays it out: anchor, pivot and the canvas's scale.
+    std::optional<engine::UIPlacement> at = element->placement(presentation.viewport(), nullptr);
+    if (!at) throw std::runtime_error(e.name() + " has no place on the screen");
+    return {at->rect.x + at->rect.w / 2, at->rect.y + at->rect.h / 2};
 }
 
 void MenuScreen::tap(const std::string& path) {

@@ -1,6 +1,15 @@
 // Audio sources on the sound output of tests (SDL's dummy driver: no sound
-// card needed), with the clip of assets/audio/beep.wav (0.25 s).
+// card needed), with the clip of assets/audio/beep.wav (0.25 s), and the
+// loader on the game's own music.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
@@ -108,4 +117,42 @@ TEST(AudioFiles, AScenePlaysItsSourceOnStartAndAMissingClipIsALoadError) {
         EXPECT_NE(what.find("/entities/0/components/AudioSource/clip"), std::string::npos) << what;
         EXPECT_NE(what.find("audio/missing.ogg"), std::string::npos) << what;
     }
+}
+
+// The menus' music, Ogg Vorbis from tools/audio: 16 bars of 4 beats at 105
+// beats a minute, 16 * 4 * 60 / 105 = 36.571 s (1 612 800 samples at 44.1 kHz).
+TEST(AudioFiles, TheMenuMusicOggLoadsAtItsLengthAndLoopsWithoutASeam) {
+    TestWorld t;
+    AudioDevice& device = AudioDevice::instance();
+    ASSERT_TRUE(device.available()) << "the dummy driver counts as a device";
+    Mix_Chunk* chunk = device.clip(t.world->assets().fullPath("audio/music/menu.ogg"));
+    ASSERT_NE(chunk, nullptr);
+    constexpr double kLength = 16 * 4 * 60.0 / 105, kFrame = 1.0 / 60;
+    EXPECT_NEAR(AudioDevice::lengthSeconds(chunk), kLength, kFrame);
+
+    // The last sample runs into the first as smoothly as any two neighbours inside.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t count = chunk->alen / sizeof(int16_t), frames = count / static_cast<size_t>(channels);
+    std::vector<int> steps;
+    for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(samples[i * channels] - samples[(i - 1) * channels]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    const int seam = std::abs(samples[0] - samples[(frames - 1) * channels]);
+    EXPECT_LE(seam, steps[steps.size() / 2]) << "a click where the loop starts again";
+
+    auto& once = t.world->createEntity("Once").addComponent<AudioSource>();
+    auto& looped = t.world->createEntity("Looped").addComponent<AudioSource>();
+    for (AudioSource* s : {&once, &looped}) s->clip.path = "audio/music/menu.ogg";
+    looped.setLoop(true);
+    once.play();
+    looped.play();
+    t.runSeconds(kLength - 2 * kFrame);
+    EXPECT_TRUE(once.isPlaying());
+    t.runSeconds(3 * kFrame);
+    EXPECT_FALSE(once.isPlaying()) << "played once, it ends within a frame of its length";
+    t.runSeconds(kLength);
+    EXPECT_TRUE(looped.isPlaying()) << "a loop plays on past its length";
 }
