@@ -175,6 +175,18 @@ std::string asideName(FileOps& ops, const std::string& file) {
     return name;
 }
 
+// Like `mkdir -p`, but each folder it makes is synced into its parent:
+// otherwise a power cut could take a new folder, and the store saved in it,
+// after the save said it was done. Returns what failed, or an empty string.
+std::string createFolder(FileOps& ops, const std::string& folder) {
+    if (ops.exists(folder)) return {};
+    const std::string parent = folderOf(folder);
+    if (std::string error = createFolder(ops, parent); !error.empty()) return error;
+    if (std::error_code error = ops.createDirectories(folder)) return "cannot create the folder " + folder + ": " + error.message();
+    if (std::error_code error = ops.syncDirectory(parent)) return "cannot sync the folder " + parent + ": " + error.message();
+    return {};
+}
+
 // Puts `bytes` in place of `target` so that a crash at any moment leaves
 // either the old or the new complete file: the data is synced before the
 // rename makes it visible, and the folder is synced so that the rename lasts.
@@ -396,9 +408,7 @@ bool PrefsStore::save() {
         dirty_ = false;
         return true;
     }
-    const std::string folder = folderOf(path_);
-    if (std::error_code error = ops_.createDirectories(folder))
-        return failSave("cannot create the folder " + folder + ": " + error.message());
+    if (std::string error = createFolder(ops_, folderOf(path_)); !error.empty()) return failSave(error);
     // Main contents unknown (first save, main missing or unusable at load, or
     // the last save failed in its main step): the backup keeps the complete
     // store it has, and the main file is still only ever replaced whole.

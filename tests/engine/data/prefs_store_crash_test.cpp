@@ -53,6 +53,7 @@ const std::vector<Start>& starts() {
     static const std::vector<Start> rows{
         {"a save over two earlier ones", "store/prefs.json", [](const fs::path& main) { saveVersions(main, {1, 2}); }, {}},
         {"the first save", "store/prefs.json", [](const fs::path& main) { fs::create_directories(main.parent_path()); }, {}},
+        {"the first save, in folders still to make", "new/store/prefs.json", [](const fs::path&) {}, {}},
         {"a lost main file and a backup",
          "store/prefs.json",
          [](const fs::path& main) {
