@@ -26,6 +26,8 @@ using testing_support::StoreCrashCheck;
 using testing_support::TempDir;
 using Kind = testing_support::FileOperation::Kind;
 
+const std::string kCorrupt = R"({"version": 1, "values": {"coins": {"int": 4)";
+
 // Long enough to fill several blocks, so that a torn last block cuts into it.
 void fill(engine::PrefsStore& store, int version) {
     store.setInt("a.version", version);
@@ -41,6 +43,8 @@ void saveVersions(const fs::path& file, std::initializer_list<int> versions) {
     }
 }
 
+void writeBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
 // A folder as a start may find it: what lies there and which bytes in it are unusable.
 struct Start {
     const char* name;
@@ -54,6 +58,13 @@ const std::vector<Start>& starts() {
         {"a save over two earlier ones", "store/prefs.json", [](const fs::path& main) { saveVersions(main, {1, 2}); }, {}},
         {"the first save", "store/prefs.json", [](const fs::path& main) { fs::create_directories(main.parent_path()); }, {}},
         {"the first save, in folders still to make", "new/store/prefs.json", [](const fs::path&) {}, {}},
+        {"a corrupt main file and a backup",
+         "store/prefs.json",
+         [](const fs::path& main) {
+             saveVersions(main, {1, 2});
+             writeBytes(main, kCorrupt);
+         },
+         {kCorrupt}},
         {"a lost main file and a backup",
          "store/prefs.json",
          [](const fs::path& main) {
@@ -61,6 +72,14 @@ const std::vector<Start>& starts() {
              fs::remove(main);
          },
          {}},
+        {"a corrupt main file and a corrupt backup",
+         "store/prefs.json",
+         [](const fs::path& main) {
+             fs::create_directories(main.parent_path());
+             writeBytes(main, kCorrupt);
+             writeBytes(main.string() + ".bak", kCorrupt + "]");
+         },
+         {kCorrupt, kCorrupt + "]"}},
     };
     return rows;
 }
@@ -83,9 +102,41 @@ std::string firstBadStateOfASave(const Start& start, const std::set<Kind>& leftO
     return testing_support::firstBadCrashState(sim, check);
 }
 
+// A save killed after `killAt` operations (a SIGKILL keeps what the kernel
+// has), then the next start, which shows what it loaded and saves again.
+std::string firstBadStateAfterAKill(size_t killAt, const std::set<Kind>& leftOut, bool& killedBeforeTheEnd) {
+    TempDir root;
+    const fs::path main = root.path() / "store/prefs.json";
+    saveVersions(main, {1, 2});
+    CrashSimulator sim(root.path());
+    sim.pretendDone(leftOut);
+    StoreCrashCheck check{"store/prefs.json", {}, {}};
+    engine::LogCapture quiet;
+    {
+        engine::PrefsStore killed(main.string(), sim.ops());
+        killed.load();
+        fill(killed, 3);
+        sim.killAfter(killAt);
+        killedBeforeTheEnd = !killed.save();
+        if (!killedBeforeTheEnd) check.shown.push_back(sim.mark());
+    }
+    sim.revive();
+    engine::PrefsStore next(main.string(), sim.ops());
+    next.load();
+    check.shown.push_back(sim.mark());
+    fill(next, 4);
+    if (!next.save()) return "the save after the kill failed";
+    check.shown.push_back(sim.mark());
+    return testing_support::firstBadCrashState(sim, check);
+}
+
 std::string firstBadState(const std::set<Kind>& leftOut) {
     for (const Start& start : starts())
         if (std::string bad = firstBadStateOfASave(start, leftOut); !bad.empty()) return std::string(start.name) + ": " + bad;
+    bool killedBeforeTheEnd = true;
+    for (size_t killAt = 0; killedBeforeTheEnd; ++killAt)
+        if (std::string bad = firstBadStateAfterAKill(killAt, leftOut, killedBeforeTheEnd); !bad.empty())
+            return "a save killed after " + std::to_string(killAt) + " operations: " + bad;
     return {};
 }
 
