@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/prefs_store.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/hero_data_manage.h"
 #include "progress/card_info_disply.h"
@@ -247,6 +248,9 @@ bool HeroCard::pay() {
     // The prices and thresholds come from the store's level: saved now, the
     // next price is that of the new level, and a kill cannot lose the purchase.
     s->save();
+    // On the disk before this frame shows it: the store's own save at the end
+    // of the frame comes after the frame is presented.
+    if (engine::PrefsStore* store = world().prefs()) store->save();
     decideUpgrade();
     return true;
 }

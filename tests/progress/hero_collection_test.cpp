@@ -4,12 +4,15 @@
 // back controls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
 #include "battle/battle_manager.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/log.h"
+#include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/hero_data_manage.h"
@@ -91,6 +94,34 @@ TEST_F(Collection, BuyingNeedsTheWholePriceAndLeavesTheCoinsAtZeroOrAbove) {
         EXPECT_EQ(fixture.screen.t.prefs.getInt("Hero_0_Level"), c.bought ? 1 : 0);
         EXPECT_EQ(fixture.screen.t.prefs.getInt("coins"), c.coinsAfter);
     }
+}
+
+// The store's own save comes at the end of the frame, after the frame is
+// presented: a power cut in between would take back a purchase already seen.
+TEST_F(Collection, APurchaseIsOnTheDiskBeforeTheFrameThatShowsItIsPresented) {
+    open({{"coins", 100}, {"Hero_0_Level", 0}, {"player1", 3}, {"Hero_3_Level", 1}});
+    // Installed after the presentation, so it runs right after each frame is
+    // presented; and at the end of the frame it saves, as the game does.
+    struct AfterPresenting : engine::EngineSystem {
+        std::function<void()> check;
+        engine::PrefsStore* store = nullptr;
+        void onPresent(engine::World&) override { check(); }
+        void onEndOfFrame(engine::World&) override { store->saveIfDirty(); }
+    } afterPresenting;
+    afterPresenting.store = &screen.t.prefs;
+    int framesShowingIt = 0;
+    afterPresenting.check = [&] {
+        if (screen.text(cardPath(0) + "/LevelDisplay") != "Level 1") return;
+        ++framesShowingIt;
+        engine::PrefsStore onDisk(screen.t.prefs.path());
+        onDisk.load();
+        EXPECT_EQ(onDisk.getInt("Hero_0_Level"), 1);
+        EXPECT_EQ(onDisk.getInt("coins", -1), 0);
+    };
+    screen.world.addSystem(&afterPresenting);
+    tapOnCard(0, "BuyButton");
+    screen.world.removeSystem(&afterPresenting);
+    EXPECT_GT(framesShowingIt, 0) << "the purchase was never shown";
 }
 
 TEST_F(Collection, EachUpgradeChargesThePriceOfTheLevelItStartsFromAndTheDecksSlotFollows) {

@@ -1,10 +1,14 @@
-// The real game playing Level1 on a store in a temporary folder, stopped at
-// random moments: by SIGKILL, after which the store must hold the complete
-// state from before or after a save, and by SIGTERM or SIGINT, after which it
-// must hold everything the game wrote before the signal.
+// Every saver of the real game, played on a store in a temporary folder and
+// stopped at random moments: by SIGKILL, after which the store must hold the
+// complete state from before or after a save, and by SIGTERM or SIGINT, after
+// which it must hold everything the game wrote before the signal. The savers:
+// a battle of Level1; a purchase, a closed card menu and an upgrade in the
+// collection, each saved at once; and the settings' tutorial replay, which
+// resets, goes through the opening scene's first run (a second reset and
+// "tutorialPlayed") and writes the tutorial flags.
 //
-// ctest runs a few rounds; ST_KILL_ROUNDS=200 runs the long version (see the
-// README), ST_KILL_SEED=N repeats the moments of an earlier run.
+// ctest runs a few rounds of each; ST_KILL_ROUNDS=200 runs the long version
+// (see the README), ST_KILL_SEED=N repeats the moments of an earlier run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +23,10 @@
 
 #include "engine/core/log.h"
 #include "engine/data/prefs_store.h"
-#include "robustness/folder_watch.h"
 #include "play/game_process.h"
+#include "progress/menu_screen.h"
+#include "robustness/folder_watch.h"
+#include "support/crash_simulator.h"
 #include "support/test_world.h"
 
 namespace {
@@ -30,8 +36,53 @@ using robustness::FolderWatch;
 using play::GameProcess;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBattleFrames = 7000;  // past the countdown's end at 60 frames a second
 const char* const kRoundKey = "robustness.round";
+
+// One saver: the scene a run opens, how long a whole run is, the values set
+// over every key of the game so that the run changes them, and the taps that
+// play it (played in a test world from the run's store and kept as its input
+// script), else a committed input script.
+struct Saver {
+    const char* name;
+    const char* scene;
+    int frames;
+    nlohmann::json start;
+    void (*taps)(testing_support::MenuScreen&) = nullptr;
+    const char* input = nullptr;
+};
+
+// Names a saver in the test's name, where the pointer would be.
+void PrintTo(const Saver* saver, std::ostream* out) { *out << saver->name; }
+
+// Spaced out, so that the watch of a whole run sees each save on its own.
+constexpr int kFramesBetweenTaps = 100;
+
+void buyCloseAndUpgrade(testing_support::MenuScreen& screen) {
+    for (const char* control : {"Screen/Card3/BuyButton", "Screen/Card3/Portrait", "Screen/Card1/UpgradeButton"}) {
+        screen.t.run(kFramesBetweenTaps);
+        screen.tap(control);
+    }
+}
+
+void replayTheTutorials(testing_support::MenuScreen& screen) {
+    for (const char* control : {"Menu/SettingsButton", "Settings/ReplayTutorialButton"}) {
+        screen.t.run(kFramesBetweenTaps);
+        screen.tap(control);
+    }
+}
+
+const Saver kSavers[] = {
+    // The frames run past the countdown's end at 60 frames a second; the
+    // battle's first frame sets the level chosen back to 1, to be played.
+    {"Battle", "Level1", 7000, {{"isToLevel", 0}, {"lastLevelCosen", 3}}, nullptr, ST_TEST_DATA "/robustness/player.jsonl"},
+    {"Collection", "ChooseHeroes", 500,
+     {{"tutorialPlayed", 1}, {"coins", 1000}, {"xpLevel", 4}, {"player1", 0}, {"player2", 1}, {"player3", 2}, {"Hero_3_Level", 0}},
+     buyCloseAndUpgrade},
+    // The replay leads through the opening scene's three seconds into the first tutorial.
+    {"TutorialReplay", "HomeMenu", 600,
+     {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}, {"coins", 5000}, {"playedlevel1", 1}},
+     replayTheTutorials},
+};
 
 int envOr(const char* name, int fallback) {
     const char* value = std::getenv(name);
@@ -66,18 +117,48 @@ nlohmann::json changes(const nlohmann::json& start, const nlohmann::json& save) 
     return changed;
 }
 
-class Battle {
+void setValues(engine::PrefsStore& store, const nlohmann::json& values) {
+    for (const auto& [key, value] : values.items()) {
+        if (value.is_number_integer()) store.setInt(key, value.get<int>());
+        else if (value.is_number()) store.setFloat(key, value.get<float>());
+        else store.setString(key, value.get<std::string>());
+    }
+}
+
+// The values of a store file as a test reads them while the game runs: the
+// read need not last, so it does not wait on a sync of the folder.
+nlohmann::json valuesIn(const fs::path& file) {
+    engine::PrefsStore store(file.string(), testing_support::unsyncedFileOps());
+    store.load();
+    return store.toJson();
+}
+
+class SaverRun {
 public:
-    Battle() : prefs_(dir_.path() / "prefs.json") {}
+    explicit SaverRun(const Saver& saver) : saver_(saver), prefs_(dir_.path() / "prefs.json") {}
 
     const fs::path& prefs() const { return prefs_; }
     fs::path file(const std::string& name) const { return dir_.path() / name; }
 
     std::vector<std::string> args(int frames) const {
-        return {"--headless", "--scene",  "Level1", "--seed",   "11",
-                "--input",    ST_TEST_DATA "/robustness/player.jsonl",
-                "--frames",   std::to_string(frames), "--prefs",  prefs_.string(),
-                "--report",   file("report.json").string()};
+        std::vector<std::string> args{"--headless", "--scene", saver_.scene, "--seed", "11", "--frames", std::to_string(frames),
+                                      "--prefs", prefs_.string(), "--report", file("report.json").string()};
+        if (!input_.empty()) args.insert(args.end(), {"--input", input_});
+        return args;
+    }
+    int wholeRun() const { return saver_.frames; }
+
+    // The run's input: the saver's taps played from the store `start`, or its script.
+    void setInput(const nlohmann::json& start) {
+        if (!saver_.taps) {
+            input_ = saver_.input ? saver_.input : "";
+            return;
+        }
+        testing_support::MenuScreen screen;
+        setValues(screen.t.prefs, start);
+        screen.open(saver_.scene);
+        saver_.taps(screen);
+        input_ = dir_.write("taps.jsonl", screen.script).string();
     }
 
     // Puts the store in the state a round starts from: the values of `base`,
@@ -87,11 +168,7 @@ public:
         engine::PrefsStore store(prefs_.string());
         store.load();
         store.deleteAll();
-        for (const auto& [key, value] : base.items()) {
-            if (value.is_number_integer()) store.setInt(key, value.get<int>());
-            else if (value.is_number()) store.setFloat(key, value.get<float>());
-            else store.setString(key, value.get<std::string>());
-        }
+        setValues(store, base);
         store.setInt(kRoundKey, round);
         EXPECT_TRUE(store.save());
         return stateOf(store);
@@ -103,8 +180,10 @@ public:
     }
 
 private:
+    const Saver& saver_;
     testing_support::TempDir dir_;
     fs::path prefs_;
+    std::string input_;
 };
 
 // What a whole run from `start` saves, watched as it happens: the changes of
@@ -115,11 +194,14 @@ struct Reference {
     Clock::duration length{};
 };
 
-Reference watchWholeRun(Battle& battle, const nlohmann::json& start) {
+// Each time the main file changes, it holds the state of the last save and
+// the backup that of the one before: a watch that falls behind by a save
+// still sees both.
+Reference watchWholeRun(SaverRun& run, const nlohmann::json& start) {
     Reference reference;
-    FolderWatch watch(battle.prefs().parent_path());
+    FolderWatch watch(run.prefs().parent_path());
     const Clock::time_point begin = Clock::now();
-    GameProcess game(battle.args(kBattleFrames), battle.file("output.txt").string());
+    GameProcess game(run.args(run.wholeRun()), run.file("output.txt").string());
     for (;;) {
         std::optional<FolderWatch::Change> change = watch.next(20);
         if (!change) {
@@ -127,33 +209,31 @@ Reference watchWholeRun(Battle& battle, const nlohmann::json& start) {
             continue;
         }
         ++reference.fileChanges;
-        if (change->name == "prefs.json" && (change->mask & (IN_MOVED_TO | IN_CLOSE_WRITE))) {
-            engine::PrefsStore store(battle.prefs().string());
-            store.load();
-            reference.saves.push_back(changes(start, store.toJson()));
-        }
+        if (change->name == "prefs.json" && (change->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)))
+            for (const fs::path& file : {run.prefs(), fs::path(run.prefs().string() + ".bak")})
+                reference.saves.push_back(changes(start, valuesIn(file)));
     }
-    EXPECT_EQ(game.wait(), 0) << readBytes(battle.file("output.txt"));
+    EXPECT_EQ(game.wait(), 0) << readBytes(run.file("output.txt"));
     reference.length = Clock::now() - begin;
     return reference;
 }
 
-class StoreUnderSignals : public testing::Test {
+class StoreUnderSignals : public testing::TestWithParam<const Saver*> {
 protected:
+    StoreUnderSignals() : run_(*GetParam()) {}
+
     void SetUp() override {
         seed_ = static_cast<unsigned>(envOr("ST_KILL_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
         random_.seed(seed_);
-        // Every key of the game, then the values the battle's first frame changes set back.
-        ASSERT_EQ(battle_.run(2), 0) << readBytes(battle_.file("output.txt"));
-        engine::PrefsStore store(battle_.prefs().string());
-        store.load();
-        base_ = store.toJson();
-        base_["isToLevel"] = 0;
-        base_["lastLevelCosen"] = 3;
-        fs::remove(battle_.file("report.json"));
-        const nlohmann::json start = nlohmann::json::parse(battle_.prepare(base_, 0));
-        reference_ = watchWholeRun(battle_, start);
-        ASSERT_FALSE(reference_.saves.empty()) << "the battle saved nothing";
+        // Every key of the game, then the saver's own values over them.
+        ASSERT_EQ(run_.run(2), 0) << readBytes(run_.file("output.txt"));
+        base_ = valuesIn(run_.prefs());
+        base_.update(GetParam()->start);
+        fs::remove(run_.file("report.json"));
+        run_.setInput(base_);
+        const nlohmann::json start = nlohmann::json::parse(run_.prepare(base_, 0));
+        reference_ = watchWholeRun(run_, start);
+        ASSERT_FALSE(reference_.saves.empty()) << "the run saved nothing";
     }
 
     std::string trace() const { return "ST_KILL_SEED=" + std::to_string(seed_); }
@@ -187,30 +267,30 @@ protected:
 
     unsigned seed_ = 0;
     std::mt19937 random_;
-    Battle battle_;
+    SaverRun run_;
     nlohmann::json base_;
     Reference reference_;
 };
 
-TEST_F(StoreUnderSignals, AfterSigkillAtAnyMomentTheStoreHoldsTheStateBeforeOrAfterASave) {
+TEST_P(StoreUnderSignals, AfterSigkillAtAnyMomentTheStoreHoldsTheStateBeforeOrAfterASave) {
     SCOPED_TRACE(trace());
     const int rounds = envOr("ST_KILL_ROUNDS", 6);
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const State start = battle_.prepare(base_, round);
+        const State start = run_.prepare(base_, round);
         {
-            FolderWatch watch(battle_.prefs().parent_path());
-            GameProcess game(battle_.args(kBattleFrames), battle_.file("output.txt").string());
+            FolderWatch watch(run_.prefs().parent_path());
+            GameProcess game(run_.args(run_.wholeRun()), run_.file("output.txt").string());
             if (round % 2)
                 waitForRandomFileChange(watch);
             else
                 sleepRandomly();
             game.signal(SIGKILL);
             const int status = game.wait();
-            ASSERT_TRUE(status == -SIGKILL || status == 0) << status << "\n" << readBytes(battle_.file("output.txt"));
+            ASSERT_TRUE(status == -SIGKILL || status == 0) << status << "\n" << readBytes(run_.file("output.txt"));
         }
         std::string problems;
-        const State left = loadState(battle_.prefs(), problems);
+        const State left = loadState(run_.prefs(), problems);
         EXPECT_EQ(problems, "") << "the main file must load as it is";
         const std::vector<State> allowed = allowedStates(start);
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), left), allowed.end())
@@ -219,36 +299,43 @@ TEST_F(StoreUnderSignals, AfterSigkillAtAnyMomentTheStoreHoldsTheStateBeforeOrAf
     }
 }
 
-TEST_F(StoreUnderSignals, AfterSigtermOrSigintTheStoreHoldsEverythingWrittenBeforeIt) {
+TEST_P(StoreUnderSignals, AfterSigtermOrSigintTheStoreHoldsEverythingWrittenBeforeIt) {
     SCOPED_TRACE(trace());
     const int rounds = std::max(2, envOr("ST_KILL_ROUNDS", 6) / 10);
     for (int round = 1; round <= rounds; ++round) {
         const int signal = round % 2 ? SIGTERM : SIGINT;
         SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") + ", round " + std::to_string(round));
-        battle_.prepare(base_, round);
-        fs::remove(battle_.file("report.json"));
+        run_.prepare(base_, round);
+        fs::remove(run_.file("report.json"));
         {
-            FolderWatch watch(battle_.prefs().parent_path());
-            GameProcess game(battle_.args(kBattleFrames), battle_.file("output.txt").string());
+            FolderWatch watch(run_.prefs().parent_path());
+            GameProcess game(run_.args(run_.wholeRun()), run_.file("output.txt").string());
             // The first save ends the first frame: the game is in its loop and handles signals.
             while (std::optional<FolderWatch::Change> change = watch.next(5000))
                 if (change->name == "prefs.json" && (change->mask & (IN_MOVED_TO | IN_CLOSE_WRITE))) break;
             sleepRandomly();
             game.signal(signal);
-            ASSERT_EQ(game.wait(), 0) << readBytes(battle_.file("output.txt"));
+            ASSERT_EQ(game.wait(), 0) << readBytes(run_.file("output.txt"));
         }
-        const nlohmann::json report = nlohmann::json::parse(readBytes(battle_.file("report.json")));
+        const nlohmann::json report = nlohmann::json::parse(readBytes(run_.file("report.json")));
         std::string problems;
-        const State left = loadState(battle_.prefs(), problems);
+        const State left = loadState(run_.prefs(), problems);
         EXPECT_EQ(problems, "");
 
         // The same run ended by its frame count where the signal ended it saves the same.
-        battle_.prepare(base_, round);
-        ASSERT_EQ(battle_.run(report["frames"].get<int>()), 0);
-        const State expected = loadState(battle_.prefs(), problems);
+        run_.prepare(base_, round);
+        ASSERT_EQ(run_.run(report["frames"].get<int>()), 0);
+        const State expected = loadState(run_.prefs(), problems);
         EXPECT_EQ(left, expected) << "stopped by " << report["exit_reason"] << " after " << report["frames"] << " frames";
         if (testing::Test::HasFailure()) break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Savers, StoreUnderSignals, testing::ValuesIn([] {
+                             std::vector<const Saver*> savers;
+                             for (const Saver& saver : kSavers) savers.push_back(&saver);
+                             return savers;
+                         }()),
+                         [](const testing::TestParamInfo<const Saver*>& info) { return std::string(info.param->name); });
 
 }  // namespace

@@ -176,6 +176,18 @@ std::string asideName(FileOps& ops, const std::string& file) {
     return name;
 }
 
+// Like `mkdir -p`, but each folder it makes is synced into its parent:
+// otherwise a power cut could take a new folder, and the store saved in it,
+// after the save said it was done. Returns what failed, or an empty string.
+std::string createFolder(FileOps& ops, const std::string& folder) {
+    if (ops.exists(folder)) return {};
+    const std::string parent = folderOf(folder);
+    if (std::string error = createFolder(ops, parent); !error.empty()) return error;
+    if (std::error_code error = ops.createDirectories(folder)) return "cannot create the folder " + folder + ": " + error.message();
+    if (std::error_code error = ops.syncDirectory(parent)) return "cannot sync the folder " + parent + ": " + error.message();
+    return {};
+}
+
 // Puts `bytes` in place of `target` so that a crash at any moment leaves
 // either the old or the new complete file: the data is synced before the
 // rename makes it visible, and the folder is synced so that the rename lasts.
@@ -298,18 +310,43 @@ void PrefsStore::load() {
     if (mainFile.state == State::Usable) {
         adopt(mainFile);
         mainBytes_ = std::move(mainFile.bytes);
-        return;
+    } else if (!fallBack(mainFile)) {
+        return;  // the first run: nothing on the disk to make last
     }
+    settleFolder(mainFile.state == State::Unusable);
+}
+
+bool PrefsStore::fallBack(const StoreFile& mainFile) {
+    using State = StoreFile::State;
     const StoreFile backup = readStoreFile(backupPath());
-    if (mainFile.state == State::Missing && backup.state == State::Missing) return;  // the first run
+    if (mainFile.state == State::Missing && backup.state == State::Missing) return false;
 
     const std::string mainReport = setAsideAndDescribe(mainFile);
     if (backup.state == State::Usable) {
         logError(mainReport + "; loaded the backup " + backup.path);
         adopt(backup);
-        return;
+    } else {
+        logError(mainReport + "; " + setAsideAndDescribe(backup) + "; starting with an empty store");
     }
-    logError(mainReport + "; " + setAsideAndDescribe(backup) + "; starting with an empty store");
+    return true;
+}
+
+// The folder is synced before anything loaded is shown or saved over: an
+// earlier run may have been killed between renaming its save into place and
+// syncing the folder, so what this load found may not be on the disk yet; and
+// a move aside that is not on the disk could be overtaken by the next save's
+// rename over the main file, which would then replace the unusable file.
+void PrefsStore::settleFolder(bool mainMovedAside) {
+    const std::string folder = folderOf(path_);
+    const std::error_code error = ops_.syncDirectory(folder);
+    if (!error) return;
+    std::string line = path_ + ": cannot sync the folder " + folder + " (" + error.message() +
+                       "), so what was loaded may not outlast a power cut";
+    if (mainMovedAside && mustKeep_.empty()) {
+        mustKeep_ = path_;
+        line += ", and the store will not save over the file it moved aside";
+    }
+    logError(line);
 }
 
 template <class T>
@@ -387,7 +424,7 @@ bool PrefsStore::failSave(const std::string& why) {
 // after it is replaced, the temporary file is removed, the store stays dirty.
 bool PrefsStore::save() {
     if (!loaded_) return failSave("the store was never loaded, and saving would replace the file unread");
-    if (!mustKeep_.empty()) return failSave(mustKeep_ + " could not be moved aside and would be lost");
+    if (!mustKeep_.empty()) return failSave(mustKeep_ + " could not be moved aside for good and would be lost");
     const std::string bytes = encode();
     // A file the next start would refuse to read is no save.
     if (bytes.size() > kMaxFileBytes)
@@ -397,9 +434,7 @@ bool PrefsStore::save() {
         dirty_ = false;
         return true;
     }
-    const std::string folder = folderOf(path_);
-    if (std::error_code error = ops_.createDirectories(folder))
-        return failSave("cannot create the folder " + folder + ": " + error.message());
+    if (std::string error = createFolder(ops_, folderOf(path_)); !error.empty()) return failSave(error);
     // Main contents unknown (first save, main missing or unusable at load, or
     // the last save failed in its main step): the backup keeps the complete
     // store it has, and the main file is still only ever replaced whole.

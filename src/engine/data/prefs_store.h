@@ -47,8 +47,10 @@ public:
     // ~/.local/share/sugar-tactics/prefs.json.
     static std::string defaultPath();
 
-    // Reads the file once at start. Never fails: whatever cannot be used is
-    // reported in the debug log and the store carries on with what it has.
+    // Reads the file once at start, and syncs its folder so that what it
+    // found lasts before the game shows it. Never fails: whatever cannot be
+    // used is reported in the debug log and the store carries on with what
+    // it has.
     void load();
 
     // A key that is absent or holds another type reads as the default.
@@ -104,6 +106,10 @@ private:
     std::string backupPath() const { return path_ + ".bak"; }
     StoreFile readStoreFile(const std::string& file);
     void adopt(const StoreFile& file);
+    // Loads the backup when the main file cannot be used; false when there
+    // is neither (the first run).
+    bool fallBack(const StoreFile& mainFile);
+    void settleFolder(bool mainMovedAside);
     // One error-line part for a file that cannot be used; moves it aside
     // when its bytes might still matter to someone.
     std::string setAsideAndDescribe(const StoreFile& file);
@@ -120,8 +126,8 @@ private:
     // What the main file is known to hold on disk: the source of the next
     // backup, and a save of identical bytes is skipped.
     std::optional<std::string> mainBytes_;
-    // An unusable file that could not be moved aside; saving would replace
-    // the only copy of it, so saves are refused while it is there.
+    // An unusable file that could not be moved aside for good; saving would
+    // replace the only copy of it, so saves are refused while it is there.
     std::string mustKeep_;
 };
 

@@ -585,17 +585,33 @@ TEST_F(PrefsStore, AFolderInTheFilesPlaceGivesAnErrorAndAnEmptyStore) {
 }
 
 TEST_F(PrefsStore, AnUnusableFileThatCannotBeMovedAsideIsNeverSavedOver) {
-    writeBytes(mainFile(), "not JSON");
-    FaultyFileOps ops;
-    ops.failWhen = every("rename");
-    Store store(mainFile(), ops);
-    LogCapture log;
-    store.load();
-    EXPECT_THAT(log.joined(), HasSubstr("cannot move it aside"));
-    ops.failWhen = nullptr;
-    store.setInt("coins", 1);
-    EXPECT_FALSE(store.save());
-    EXPECT_EQ(readBytes(mainFile()), "not JSON");
+    const struct {
+        const char* name;
+        const char* failingOp;
+        const char* said;
+    } rows[] = {
+        {"the rename fails", "rename", "cannot move it aside"},
+        // The move may not outlast a power cut, and a save's rename could then overtake it.
+        {"the folder cannot be synced after the move", "syncdir", "will not save over the file it moved aside"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        emptyFolder();
+        writeBytes(mainFile(), "not JSON");
+        FaultyFileOps ops;
+        ops.failWhen = every(row.failingOp);
+        Store store(mainFile(), ops);
+        LogCapture log;
+        store.load();
+        EXPECT_THAT(log.joined(), HasSubstr(row.said));
+        ops.failWhen = nullptr;
+        store.setInt("coins", 1);
+        EXPECT_FALSE(store.save());
+        EXPECT_FALSE(fs::exists(mainFile() + ".tmp"));
+        std::vector<fs::path> holding = filesNamed("prefs.json");
+        std::erase_if(holding, [](const fs::path& file) { return readBytes(file) != "not JSON"; });
+        EXPECT_EQ(holding.size(), 1u);
+    }
 }
 
 TEST_F(PrefsStore, SavingBeforeLoadingRefusesToReplaceTheFileUnread) {
