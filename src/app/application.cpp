@@ -34,6 +34,7 @@ volatile std::sig_atomic_t g_signal = 0;
 void onSignal(int signal) { g_signal = signal; }
 
 constexpr const char* kWindowTitle = "Sugar Tactics";
+constexpr const char* kWindowIcon = "art/ui/app_icon_64.png";
 
 // Keeps written values on the device: saves at the end of every frame in
 // which the store changed. The world owns it.
@@ -86,10 +87,12 @@ void useHeadlessDrivers() {
 // returns the exit status when that fails.
 std::optional<int> setUpPresentation(const Options& options, engine::Presentation& presentation) {
     try {
-        if (options.headless)
+        if (options.headless) {
             presentation.openOffscreen();
-        else
+        } else {
             presentation.openWindow(kWindowTitle);
+            presentation.setWindowIcon(kWindowIcon);
+        }
     } catch (const std::runtime_error& e) {
         std::cerr << "sugar-tactics: " << e.what() << "; run with --headless to play without a window\n";
         return 2;

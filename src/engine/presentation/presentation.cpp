@@ -19,6 +19,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_element.h"
 #include "engine/core/world.h"
+#include "engine/data/assets.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,11 @@ void Presentation::openOffscreen(int width, int height) { attachTarget(RenderTar
 
 void Presentation::openWindow(const std::string& title, int width, int height) {
     attachTarget(RenderTarget::window(title, width, height));
+}
+
+void Presentation::setWindowIcon(const std::string& picture) {
+    if (!target_ || !target_->isWindow()) return;
+    if (!target_->setIcon(world_.assets().fullPath(picture))) logError("no window icon: cannot read " + picture);
 }
 
 Vec2 Presentation::screenSize() const {

@@ -51,6 +51,9 @@ public:
     void openOffscreen(int width = kDefaultWidth, int height = kDefaultHeight);
     // `title` is the application's (the window's caption).
     void openWindow(const std::string& title, int width = kDefaultWidth, int height = kDefaultHeight);
+    // `picture` is a path under the assets folder; a picture that cannot be
+    // read leaves the system's icon and says so in the log.
+    void setWindowIcon(const std::string& picture);
     RenderTarget* target() const { return target_.get(); }
     // The screen in pixels: the target's, or the default portrait size.
     Vec2 screenSize() const override;

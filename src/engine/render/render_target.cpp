@@ -1,6 +1,7 @@
 #include "engine/render/render_target.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 
@@ -75,5 +76,14 @@ Image RenderTarget::readPixels() const {
 }
 
 void RenderTarget::present() { SDL_RenderPresent(renderer_); }
+
+bool RenderTarget::setIcon(const std::string& file) {
+    if (!window_) return false;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 }  // namespace engine

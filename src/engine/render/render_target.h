@@ -35,6 +35,9 @@ public:
     // What has been drawn since the last present.
     Image readPixels() const;
     void present();
+    // Sets a window's icon from a picture file; false (nothing changed) for
+    // an offscreen target or a file SDL_image cannot read.
+    bool setIcon(const std::string& file);
 
 private:
     RenderTarget() = default;
