@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/battle_manager.h"
 #include "engine/core/entity.h"
 #include "engine/input/input_script.h"
 #include "engine/data/load_context.h"
@@ -32,13 +33,19 @@ bool Battle::over() const {
 
 void Battle::playFrame() {
     if (setup_.player == Player::Pickups) player_.play(world_);
+    if (setup_.player == Player::Good) goodPlayer_.play(world_);
     world_.runFrame(kFrame);
 }
 
 BattleResult Battle::result() const {
     const game::EndGame* end = end_.get();
-    return {end ? end->outcome() : game::MatchOutcome::None, world_.clock().realTime() - startReal_,
-            world_.clock().gameClock() - startGame_, world_.clock().frameCount() - startFrame_};
+    const game::BattleManager* manager = game::BattleManager::Instance(world_);
+    return {end ? end->outcome() : game::MatchOutcome::None,
+            end ? end->stars() : 0,
+            manager ? manager->currentGameScore() : 0,
+            world_.clock().realTime() - startReal_,
+            world_.clock().gameClock() - startGame_,
+            world_.clock().frameCount() - startFrame_};
 }
 
 }  // namespace play

@@ -1,7 +1,7 @@
 #pragma once
 // One headless battle, from the scene load to its end panel, played by
-// nobody or by the pickup player. Benchmarks and tests drive it frame by
-// frame and look at the world in between:
+// nobody, by the pickup player or by the good player. Benchmarks and tests
+// drive it frame by frame and look at the world in between:
 //
 //   play::Battle battle(world, {.seed = 11, .player = play::Player::Pickups});
 //   while (!battle.over()) battle.playFrame();
@@ -13,6 +13,7 @@
 
 #include "objectives/end_game.h"
 #include "engine/core/entity_ref.h"
+#include "play/good_player.h"
 #include "play/pickup_player.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class World;
 
 namespace play {
 
-enum class Player { Idle, Pickups };
+enum class Player { Idle, Pickups, Good };
 
 struct BattleSetup {
     uint32_t seed = 11;
@@ -34,6 +35,8 @@ struct BattleSetup {
 // Measures of one battle, counted from its load.
 struct BattleResult {
     game::MatchOutcome outcome = game::MatchOutcome::None;
+    int stars = 0;     // of a win
+    float score = 0;   // the shared score at the end
     double realSeconds = 0;
     double gameSeconds = 0;
     uint64_t frames = 0;
@@ -58,6 +61,7 @@ private:
     BattleSetup setup_;
     engine::Ref<game::EndGame> end_;
     PickupPlayer player_;
+    GoodPlayer goodPlayer_;
     double startReal_, startGame_;
     uint64_t startFrame_;
 };

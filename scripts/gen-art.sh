@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates every generated picture into assets/art/ (units/, pickups/,
-# projectiles/, fx/, field/, ui/; the loose files in assets/art/ are
+# projectiles/, fx/, field/, hazards/, ui/; the loose files in assets/art/ are
 # hand-made and left alone), then the unit animation controllers of
 # assets/anim/units/ that play those frames. Installs Debian's Pillow and DejaVu fonts
 # first if missing: the committed PNGs are byte-identical only with those.

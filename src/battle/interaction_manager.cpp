@@ -32,7 +32,7 @@ void InteractionManager::SelectUnitInteraction(engine::EntityRef unit) {
 
 void InteractionManager::WalkInteraction(engine::Vec3 pos) {
     if (engine::Entity* arrow = marker(_walkArrow, kWalk)) {
-        arrow->setActive(true);
+        showAfresh(*arrow);
         arrow->setPosition(pos + WalkArrowOffset);
     }
 }
@@ -56,9 +56,17 @@ void InteractionManager::pin(engine::EntityRef arrow, const char* what, engine::
                              engine::Vec3 offset) const {
     engine::Entity* e = marker(arrow, what);
     if (!e) return;
-    e->setActive(true);
+    showAfresh(*e);
     e->setPosition(unit.position() + offset);
     e->setParent(&unit, true);
+}
+
+// A marker that is still shown goes off and on again, so that its enable
+// hooks run for the new order and a timed hide on it (TempActive) counts
+// from this order, not from the one before.
+void InteractionManager::showAfresh(engine::Entity& arrow) {
+    if (arrow.activeSelf()) arrow.setActive(false);
+    arrow.setActive(true);
 }
 
 void InteractionManager::hide(engine::EntityRef arrow, const char* what) const {

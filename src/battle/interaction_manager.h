@@ -4,7 +4,9 @@
 // attack marker on the enemy under attack. Each is one authored entity moved
 // from use to use. The select and attack markers become children of their
 // unit, so they follow it and vanish with it while it is dead; the walk
-// marker stays where it was put. The battle manager finds this component on
+// marker stays where it was put. Hiding the walk and attack markers once
+// their order is old is the marker entities' own business (a TempActive on
+// them); each order shows its marker afresh. The battle manager finds this component on
 // the entity "InteractionManager".
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
@@ -38,6 +40,7 @@ private:
     // Shows `arrow` at the unit's position plus `offset` and makes it the unit's child.
     void pin(engine::EntityRef arrow, const char* what, engine::Entity& unit, engine::Vec3 offset) const;
     void hide(engine::EntityRef arrow, const char* what) const;
+    static void showAfresh(engine::Entity& arrow);
 };
 
 }  // namespace game

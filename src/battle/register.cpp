@@ -3,6 +3,7 @@
 #include "battle/battle_manager.h"
 #include "battle/battle_manager_report.h"
 #include "battle/control_points_manager.h"
+#include "battle/enemy_levels.h"
 #include "battle/hero_icon.h"
 #include "battle/heroes_pool.h"
 #include "battle/interaction_manager.h"
@@ -23,6 +24,7 @@ void registerBattleComponents(engine::Registry& registry) {
     registry.component<TouchInputManager>("TouchInputManager");
     registry.component<Respawn>("Respawn");
     registry.component<UnitsInit>("UnitsInit");
+    registry.component<EnemyLevels>("EnemyLevels");
     registry.dataAsset<HeroesPool>("HeroesPool");
     registry.dataAsset<UIData>("UIData");
     registry.component<UIManager>("UIManager");

@@ -142,6 +142,33 @@ TEST_F(InteractionTest, TheAttackMarkerRidesOnTheEnemyAndVanishesWithIt) {
     EXPECT_EQ(attack.parent(), hero2);
 }
 
+// The walk and attack markers of assets/templates/hud/ leave the field by
+// themselves once their order is old; a new order shows its marker for the
+// whole time again, also when the marker was still up. The select marker stays.
+TEST_F(InteractionTest, TheWalkAndAttackMarkersHideThemselvesEachOrderCountingAfresh) {
+    struct Row {
+        const char* marker;
+        double shownFor;  // seconds of game time, as the template says
+        std::function<void()> order;
+    };
+    const Row rows[] = {{"WalkArrow", 1.5, [&] { markers->WalkInteraction({1, -1, 0}); }},
+                        {"AttackArrow", 2, [&] { markers->AttackUnitInteraction(enemy->ref()); }}};
+    markers->SelectUnitInteraction(hero1->ref());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.marker);
+        Entity& shown = marker(row.marker);
+        row.order();
+        t.runSeconds(row.shownFor - 0.3);
+        ASSERT_TRUE(shown.activeSelf()) << "up while its order is fresh";
+        row.order();
+        t.runSeconds(row.shownFor - 0.3);
+        EXPECT_TRUE(shown.activeSelf()) << "the second order counts from itself";
+        t.runSeconds(0.5);
+        EXPECT_FALSE(shown.activeSelf()) << "gone once the order is old";
+    }
+    EXPECT_TRUE(marker("SelectArrow").activeSelf()) << "the select marker stays on the selected hero";
+}
+
 TEST_F(InteractionTest, EachStopHidesItsOwnMarker) {
     struct Row {
         const char* marker;

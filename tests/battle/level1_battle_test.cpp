@@ -242,7 +242,7 @@ TEST(Level1Battle, TappedHeroesCollectSugarUntilTheScoreReachesOneHundredAndTheC
     nlohmann::json store = nlohmann::json::parse(runGame("--dump-prefs --prefs " + prefs.string()).out);
     EXPECT_EQ(store["playedlevel1"], 1) << store.dump();
     EXPECT_EQ(store["starslevel1"], 3);
-    EXPECT_EQ(store["coins"], 800) << "the three-star reward of the level's data";
+    EXPECT_EQ(store["coins"], 200) << "the three-star reward of the level's data";
 
     std::filesystem::path again = dir.path() / "again.json";
     std::filesystem::path freshPrefs =

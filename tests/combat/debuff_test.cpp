@@ -25,7 +25,7 @@ using hero_testing::UnitField;
 
 namespace {
 
-constexpr float kEnemySpeed = 2.2f;  // Enemy100 at level 1
+constexpr float kEnemySpeed = 2.8f;  // Enemy100 at level 1
 
 // A debuff that tells the test whom it was put on. It may go with its
 // carrier (a shot), so what it heard is kept by the test.
@@ -64,7 +64,7 @@ TEST(SlowDebuff, ASlowingShotHalvesTheSpeedAndTintsTheUnitForItsDuration) {
     Hits hits(f.enemy);
     f.fire("SlowShot.json");
     ASSERT_TRUE(f.runUntil([&] { return hits.count > 0; }, 1));
-    EXPECT_FLOAT_EQ(health(f.enemy).GetCurrentHealth(), 14);
+    EXPECT_FLOAT_EQ(health(f.enemy).GetCurrentHealth(), 9);  // Enemy100's 10, less the shot's 1
 
     EXPECT_FLOAT_EQ(movement(f.enemy).GetSpeed(), kEnemySpeed * 0.5f);
     EXPECT_TRUE(sameColor(sprite(f.enemy).color, Color::blue()));

@@ -84,12 +84,12 @@ TEST(MatchEndTable, TheScoreDecidesTheOutcomeTheStarsAndTheCoins) {
         int coins;
     };
     const Case cases[] = {
-        {0, 0, MatchOutcome::Won, 1, 400},     {-5, 0, MatchOutcome::Lost, 0, 0},
-        {100, 40, MatchOutcome::Won, 3, 800},  {-100, 60, MatchOutcome::Lost, 0, 0},
-        {74, 0, MatchOutcome::Won, 1, 400},    {75, 0, MatchOutcome::Won, 2, 600},
-        {89, 0, MatchOutcome::Won, 2, 600},    {90, 0, MatchOutcome::Won, 3, 800},
-        {74.9f, 0, MatchOutcome::Won, 1, 400}, {-0.5f, 0, MatchOutcome::Won, 1, 400},
-        {89.99f, 0, MatchOutcome::Won, 2, 600},
+        {0, 0, MatchOutcome::Won, 1, 100},     {-5, 0, MatchOutcome::Lost, 0, 0},
+        {100, 40, MatchOutcome::Won, 3, 200},  {-100, 60, MatchOutcome::Lost, 0, 0},
+        {74, 0, MatchOutcome::Won, 1, 100},    {75, 0, MatchOutcome::Won, 2, 150},
+        {89, 0, MatchOutcome::Won, 2, 150},    {90, 0, MatchOutcome::Won, 3, 200},
+        {74.9f, 0, MatchOutcome::Won, 1, 100}, {-0.5f, 0, MatchOutcome::Won, 1, 100},
+        {89.99f, 0, MatchOutcome::Won, 2, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("score " + std::to_string(c.score) + ", " + std::to_string(c.secondsLeft) + " s left");
@@ -154,7 +154,7 @@ TEST_F(MatchEnd, ThePanelsMenuControlGoesHomeWithTheResultKept) {
     t.run(1);
     EXPECT_EQ(t.world->scenes().activeName(), "HomeMenu");
     EXPECT_EQ(t.prefs.getInt("starslevel1"), 2);
-    EXPECT_EQ(t.prefs.getInt("coins"), 600);
+    EXPECT_EQ(t.prefs.getInt("coins"), 150);
 }
 
 TEST_F(MatchEnd, AReplayWonWithFewerStarsKeepsTheBestButPaysForThisWin) {
@@ -165,14 +165,14 @@ TEST_F(MatchEnd, AReplayWonWithFewerStarsKeepsTheBestButPaysForThisWin) {
     endOnTime(10);
     EXPECT_EQ(endGame().stars(), 1);
     EXPECT_EQ(t.prefs.getInt("starslevel1"), 3);
-    EXPECT_EQ(t.prefs.getInt("coins"), 100 + 400);
+    EXPECT_EQ(t.prefs.getInt("coins"), 100 + 100);
 
     t.world->scenes().load("HomeMenu");
     t.run(1);
     open();
     endOnTime(95);
     EXPECT_EQ(t.prefs.getInt("starslevel1"), 3);
-    EXPECT_EQ(t.prefs.getInt("coins"), 500 + 800);
+    EXPECT_EQ(t.prefs.getInt("coins"), 200 + 200);
 }
 
 TEST_F(MatchEnd, WithoutASoundManagerTheWinIsStillRecordedAndPaid) {
@@ -180,7 +180,7 @@ TEST_F(MatchEnd, WithoutASoundManagerTheWinIsStillRecordedAndPaid) {
     engine::LogCapture log;
     endOnTime(50);
     EXPECT_EQ(log.count(engine::LogLevel::Error, "No SoundManager to play the win"), 1u) << log.joined();
-    EXPECT_EQ(t.prefs.getInt("coins"), 400);
+    EXPECT_EQ(t.prefs.getInt("coins"), 100);
     EXPECT_EQ(t.prefs.getInt("playedlevel1"), 1);
 }
 
@@ -208,7 +208,7 @@ TEST_F(MatchEnd, ALevelOutsideTheListLogsAndRecordsNoResult) {
     endOnTime(20);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "EndGame on EndPanel: level 0 has no place to record its result"))
         << log.joined();
-    EXPECT_EQ(t.prefs.getInt("coins"), 400) << "the coins are still paid";
+    EXPECT_EQ(t.prefs.getInt("coins"), 100) << "the coins are still paid";
 }
 
 TEST_F(MatchEnd, TheLevelButtonRecordsItsStarsKeepingTheBestAndGoesHome) {
@@ -238,15 +238,20 @@ TEST_F(MatchEnd, BackToMenuFromTheButtonErasesTheLevelsResult) {
     EXPECT_EQ(t.prefs.getInt("playedlevel2", -1), 0);
 }
 
+// More stars pay more, and no level pays less than the one before it.
 TEST(LevelData, EachLevelFileNamesItsLevelAndTheRewardsNeedThreeEntries) {
     testing_support::TestWorld t;
+    int before = 0;
     for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
         auto data = std::dynamic_pointer_cast<game::LevelData>(
             t.assets.loadDataAsset("data/levels/Level" + std::to_string(level) + ".json"));
         ASSERT_TRUE(data);
         EXPECT_EQ(data->getlevelId(), level);
-        EXPECT_EQ(data->getCoinsReward(1), 400);
-        EXPECT_EQ(data->getCoinsReward(3), 800);
+        EXPECT_LT(data->getCoinsReward(1), data->getCoinsReward(2));
+        EXPECT_LT(data->getCoinsReward(2), data->getCoinsReward(3));
+        EXPECT_GE(data->getCoinsReward(3), before);
+        before = data->getCoinsReward(3);
     }
     testing_support::TempDir dir;
     dir.write("data/Short.json", R"({"type": "LevelData", "_levelId": 4, "coinsReward": [100, 200]})");

@@ -133,7 +133,7 @@ TEST(FrontDoor, TapsFromTheHomeMenuThroughTheCollectionToAWonLevelOneAndBackAndT
     EXPECT_TRUE(screen.at("Menu/Level2").getComponent<game::LevelSelection>()->unlocked);
     EXPECT_FALSE(screen.shown("Menu/Level2/Padlock"));
     EXPECT_TRUE(screen.shown("Menu/Level3/Padlock"));
-    const int reward = std::array{400, 600, 800}[stars - 1];  // Level1's data
+    const int reward = std::array{100, 150, 200}[stars - 1];  // Level1's data
     EXPECT_EQ(screen.t.prefs.getInt("coins"), reward);
     EXPECT_EQ(screen.text("Menu/Board/Coins/Value"), std::to_string(reward));
     EXPECT_EQ(screen.t.prefs.getInt("playedlevel1"), 1);
@@ -168,7 +168,7 @@ TEST(FrontDoor, TheReadmesRunWinsLevelOneFromTheOpeningScene) {
     nlohmann::json store = storeIn(prefs);
     EXPECT_EQ(store["playedlevel1"], 1) << store.dump();
     EXPECT_GE(store["starslevel1"], 1);
-    EXPECT_GE(store["coins"], 400);
+    EXPECT_GE(store["coins"], 100);
 }
 
 TEST(FrontDoor, APurchaseSurvivesTheGameBeingKilledRightAfterIt) {

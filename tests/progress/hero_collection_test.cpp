@@ -372,7 +372,7 @@ TEST_F(Collection, CardsAreTintedByOwnershipAndTheStateFollowsTheSavedLevelsNotT
 }
 
 TEST_F(Collection, AHeroAtItsLastLevelShowsMaxAndNeitherUpgradeNorPrice) {
-    open({{"Hero_3_Level", 4}, {"xpLevel", 20}, {"coins", 5000}});  // four prices: levels 0 to 3 have one
+    open({{"Hero_3_Level", 5}, {"xpLevel", 20}, {"coins", 5000}});  // five prices: levels 0 to 4 have one
     EXPECT_TRUE(shown(3, "MaxMark"));
     EXPECT_FALSE(shown(3, "UpgradeButton"));
     EXPECT_FALSE(shown(0, "MaxMark"));
@@ -381,7 +381,7 @@ TEST_F(Collection, AHeroAtItsLastLevelShowsMaxAndNeitherUpgradeNorPrice) {
     EXPECT_TRUE(shown(3, "UseButton"));
     tapOnCard(3, "InfoButton");
     EXPECT_TRUE(shown(3, "InfoPanel"));
-    EXPECT_EQ(screen.text(cardPath(3) + "/InfoPanel/Rows/Level/Value"), "4");
+    EXPECT_EQ(screen.text(cardPath(3) + "/InfoPanel/Rows/Level/Value"), "5");
     EXPECT_FALSE(shown(3, "InfoPanel/Rows/Upgrade")) << "no price to show";
     screen.tap(cardPath(3) + "/InfoPanel");
     EXPECT_FALSE(shown(3, "InfoPanel")) << "a tap on the panel closes it";

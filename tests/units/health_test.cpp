@@ -26,9 +26,9 @@ struct HealthTest : ::testing::Test {
     std::vector<float> hits;
     std::vector<EntityRef> deaths;
 
-    // Hero 0 at level 3: 20 + 2 x 2 hit points.
+    // Hero 0 at level 2: 20 + 4 hit points.
     void SetUp() override {
-        t.prefs.setInt("Hero_0_Level", 3);
+        t.prefs.setInt("Hero_0_Level", 2);
         t.world->scenes().loadNow(ST_TEST_DATA "/units/Wounded.json");
         t.run(1);
         unit = t.world->findByName("Unit");

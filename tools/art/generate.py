@@ -20,14 +20,15 @@ import tempfile
 import draw
 import field
 import fx
+import hazards
 import pickups
 import ui
 import units
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "art"))
-FAMILIES = (units, pickups, fx, field, ui)
-FOLDERS = ("units", "pickups", "projectiles", "fx", "field", "ui")
+FAMILIES = (units, pickups, fx, field, hazards, ui)
+FOLDERS = ("units", "pickups", "projectiles", "fx", "field", "hazards", "ui")
 
 
 def pictures():

@@ -1,0 +1,38 @@
+#pragma once
+// What a player who wins every level once, with three stars, owns when each
+// level opens. The walk starts where the first start leaves a player (200
+// coins, player level 3, heroes 0 to 2 at level 1) and after each win pays
+// the level's three-star coins, then buys the cheapest purchase or upgrade
+// that the player level allows, again and again while the coins last. The
+// deck is the three owned heroes of the highest levels (the later hero of
+// two alike). Prices and thresholds come from the real hero data, read
+// through its getters; rewards from the real level data.
+//
+//   for (const play::Collection& c : play::planCollection(world)) ... c.level, c.heroLevels
+#include <array>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace play {
+
+inline constexpr int kLevels = 10;
+inline constexpr int kHeroes = 6;
+
+struct Collection {
+    int level = 1;          // the level about to be played, 1 to 10
+    int coins = 0;          // in hand when it opens
+    int playerLevel = 0;    // xpLevel
+    int purchases = 0;      // buys and upgrades so far
+    bool unlocked = false;  // the player level reaches the level's threshold
+    std::array<int, kHeroes> heroLevels{};
+    std::array<int, 3> deck{};
+};
+
+// One entry per level, in order. Reads the assets of the world; its
+// preference store is left as it was.
+std::vector<Collection> planCollection(engine::World& world);
+
+}  // namespace play
