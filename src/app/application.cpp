@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "app/recording.h"
 #include "game_registry.h"
 #include "engine/data/assets.h"
 #include "engine/audio/audio_device.h"
@@ -70,7 +72,21 @@ bool writeReport(const nlohmann::json& report, const std::string& path) {
     return static_cast<bool>(out);
 }
 
-std::optional<uint64_t> frameLimit(const Options& options) {
+// What a run records or replays, beside its options.
+struct Session {
+    std::optional<Recording> replay;
+    std::unique_ptr<RecordingWriter> recorder;
+    // A replay plays on a copy of the recorded store in a folder of its own,
+    // so that it never changes the player's progress.
+    std::filesystem::path replayFolder;
+    ~Session() {
+        std::error_code ignored;
+        if (!replayFolder.empty()) std::filesystem::remove_all(replayFolder, ignored);
+    }
+};
+
+std::optional<uint64_t> frameLimit(const Options& options, const Session& session) {
+    if (session.replay) return session.replay->end ? session.replay->end->frames : session.replay->lastFrame;
     if (options.frames) return options.frames;
     if (options.seconds) return static_cast<uint64_t>(*options.seconds / options.fixedDt + 0.5);
     return std::nullopt;
@@ -85,7 +101,7 @@ void useHeadlessDrivers() {
 
 // Opens the window or the offscreen target and loads the input script;
 // returns the exit status when that fails.
-std::optional<int> setUpPresentation(const Options& options, engine::Presentation& presentation) {
+std::optional<int> setUpPresentation(const Options& options, Session& session, engine::Presentation& presentation) {
     try {
         if (options.headless) {
             presentation.openOffscreen();
@@ -97,7 +113,10 @@ std::optional<int> setUpPresentation(const Options& options, engine::Presentatio
         std::cerr << "sugar-tactics: " << e.what() << "; run with --headless to play without a window\n";
         return 2;
     }
-    if (!options.inputPath.empty()) {
+    if (session.replay) {
+        presentation.playFieldScript(std::move(session.replay->input));
+        presentation.ignoreWindowInput();
+    } else if (!options.inputPath.empty()) {
         try {
             presentation.playScript(engine::InputScript::load(options.inputPath));
         } catch (const engine::LoadError& e) {
@@ -105,6 +124,10 @@ std::optional<int> setUpPresentation(const Options& options, engine::Presentatio
             return 2;
         }
     }
+    if (session.recorder)
+        presentation.recordInput([&recorder = *session.recorder](uint64_t frame, const engine::InputEvent& e) {
+            recorder.event(frame, e);
+        });
     if (options.screenshotFrame) presentation.screenshotAtFrame(options.screenshotPath, *options.screenshotFrame);
     // A machine without a sound card plays on silently; the player hears why once.
     if (!options.headless && !engine::AudioDevice::instance().available())
@@ -175,22 +198,46 @@ std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store)
 // The world owns the saver: its teardown, which tells every system of each
 // entity it ends, never calls one that is gone. Returns the exit status
 // when the target cannot be opened.
-std::optional<int> setUpWorld(const Options& options, engine::World& world, engine::PrefsStore& store) {
+std::optional<int> setUpWorld(const Options& options, Session& session, engine::World& world,
+                              engine::PrefsStore& store) {
     world.setPrefs(&store);
     world.addOwnedSystem(std::make_unique<PrefsSaver>(store));
-    world.random().reseed(options.seed ? *options.seed : std::random_device{}());
-    return setUpPresentation(options, engine::Presentation::of(world));
+    if (session.replay)
+        world.random().reseed(session.replay->header["seed"].get<uint64_t>());
+    else
+        world.random().reseed(options.seed ? *options.seed : std::random_device{}());
+    return std::nullopt;
+}
+
+// The first line of a recording: what the run starts from.
+nlohmann::json recordingHeader(const Options& options, engine::World& world, engine::PrefsStore& store) {
+    return {{"recording", "sugar-tactics"},
+            {"version", ST_VERSION},
+            {"seed", world.random().seed()},
+            {"scene", options.scene},
+            {"frame_time", options.headless ? nlohmann::json(options.fixedDt) : nlohmann::json()},
+            {"prefs", store.toJson()}};
 }
 
 // Reads the layers and the build list and loads the scene asked for;
 // returns the exit status when the data is bad.
-std::optional<int> openFirstScene(const Options& options, engine::World& world, engine::PrefsStore& store) {
+std::optional<int> openFirstScene(const Options& options, Session& session, engine::World& world,
+                                  engine::PrefsStore& store) {
+    const std::string scene = session.replay ? session.replay->header["scene"].get<std::string>() : options.scene;
     try {
         world.assets().layers();
         world.scenes().readBuildList();
-        chooseLevel(options.scene, world.scenes(), store);
-        world.scenes().loadNow(sceneToOpen(options.scene, world.assets(), world.scenes()));
+        chooseLevel(scene, world.scenes(), store);
+        // The store as the first scene finds it: what a replay starts from.
+        if (!options.recordPath.empty())
+            session.recorder = std::make_unique<RecordingWriter>(options.recordPath, recordingHeader(options, world, store));
+        if (std::optional<int> status = setUpPresentation(options, session, engine::Presentation::of(world)))
+            return status;
+        world.scenes().loadNow(sceneToOpen(scene, world.assets(), world.scenes()));
     } catch (const engine::LoadError& e) {
+        std::cerr << "sugar-tactics: " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {  // the recording cannot be written
         std::cerr << "sugar-tactics: " << e.what() << "\n";
         return 2;
     }
@@ -203,16 +250,26 @@ struct LoopEnd {
 };
 
 // Runs frames until the frame limit, a quit or a signal.
-LoopEnd runLoop(const Options& options, engine::World& world) {
-    const std::optional<uint64_t> limit = frameLimit(options);
+// Why a run that reached its frame limit ended: a replay ends as its recording did.
+std::string limitReason(const Options& options, const Session& session) {
+    if (session.replay) return session.replay->end ? session.replay->end->exitReason : "end of recording";
+    return options.frames ? "frames" : "seconds";
+}
+
+LoopEnd runLoop(const Options& options, Session& session, engine::World& world) {
+    const std::optional<uint64_t> limit = frameLimit(options, session);
     engine::Presentation& presentation = engine::Presentation::of(world);
     engine::FramePacer pacer;
     for (uint64_t frames = 0;;) {
-        if (limit && frames >= *limit) return {frames, options.frames ? "frames" : "seconds"};
-        // Headless runs use the fixed frame time; a window follows the clock on the wall.
+        if (limit && frames >= *limit) return {frames, limitReason(options, session)};
+        // Headless runs use the fixed frame time; a window follows the clock on
+        // the wall, and a replay in a window keeps its pace but plays the
+        // recorded frame times.
         double dt = options.headless ? options.fixedDt
                                      : pacer.waitNextFrame(world.clock().targetFrameRate(),
                                                            presentation.target()->displayRefreshRate());
+        if (session.replay) dt = session.replay->frameTimeOf(frames + 1);
+        if (session.recorder && !options.headless) session.recorder->frameTime(frames + 1, dt);
         world.runFrame(dt);
         ++frames;
         if (world.quitRequested()) return {frames, world.quitReason()};
@@ -253,18 +310,39 @@ struct Outcome {
 
 // Plays the loop, takes the exit screenshot and the report, and ends the play
 // (EndOfPlay) on the way out.
-Outcome play(const Options& options, engine::World& world, engine::PrefsStore& store) {
+Outcome play(const Options& options, Session& session, engine::World& world, engine::PrefsStore& store) {
     EndOfPlay end(world, store);
-    LoopEnd loop = runLoop(options, world);
+    LoopEnd loop = runLoop(options, session, world);
     Outcome outcome;
     outcome.screenshotFailed = !takeExitScreenshot(options, engine::Presentation::of(world));
     outcome.report = buildReport(world, loop.frames, loop.reason);
+    if (session.recorder) session.recorder->end(loop.frames, loop.reason, outcome.report);
     return outcome;
+}
+
+// A replay that went another way than its recording says so and fails: a
+// wrong battle is never played as if it were the recorded one.
+int checkReplay(const Options& options, const Session& session, const nlohmann::json& report) {
+    if (session.recorder && !session.recorder->good()) {
+        std::cerr << "sugar-tactics: cannot write the recording to " << options.recordPath << "\n";
+        return 1;
+    }
+    if (!session.replay) return 0;
+    if (!session.replay->end) {
+        std::cerr << "sugar-tactics: " << options.replayPath << " has no end line (the recorded run was killed); "
+                  << "played its " << session.replay->lastFrame << " recorded frames\n";
+        return 0;
+    }
+    std::string difference = firstDifference(session.replay->end->report, report);
+    if (difference.empty()) return 0;
+    std::cerr << "sugar-tactics: " << options.replayPath << ": the replay went another way than the recording, "
+              << difference << "\n";
+    return 1;
 }
 
 // Writes the report; returns the exit status, 1 when the report or the
 // screenshot could not be written.
-int finish(const Options& options, const Outcome& outcome) {
+int finish(const Options& options, const Session& session, const Outcome& outcome) {
     if (!options.reportPath.empty() && !writeReport(outcome.report, options.reportPath)) {
         std::cerr << "sugar-tactics: cannot write the report to " << options.reportPath << "\n";
         return 1;
@@ -273,22 +351,44 @@ int finish(const Options& options, const Outcome& outcome) {
         std::cerr << "sugar-tactics: cannot write the screenshot to " << options.screenshotPath << "\n";
         return 1;
     }
-    return 0;
+    return checkReplay(options, session, outcome.report);
 }
 
 // The game from its first scene to the end of its loop, in a world made and
 // ended within the life of the store.
-int playGame(const Options& options, engine::PrefsStore& store, const BeforeLoop& beforeLoop) {
+int playGame(const Options& options, Session& session, engine::PrefsStore& store, const BeforeLoop& beforeLoop) {
     engine::Registry registry;
     game::registerAll(registry);
     engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
     engine::World world(registry, assets);
-    if (std::optional<int> status = setUpWorld(options, world, store)) return *status;
-    if (std::optional<int> status = openFirstScene(options, world, store)) return *status;
+    if (std::optional<int> status = setUpWorld(options, session, world, store)) return *status;
+    if (std::optional<int> status = openFirstScene(options, session, world, store)) return *status;
     if (beforeLoop) beforeLoop(world);
-    Outcome outcome = play(options, world, store);
+    Outcome outcome = play(options, session, world, store);
     engine::closeLogFile();
-    return finish(options, outcome);
+    return finish(options, session, outcome);
+}
+
+// A new folder of its own for a replay's store.
+std::filesystem::path replayFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sugar-tactics-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the replay's store");
+    return pattern;
+}
+
+std::string storePath(const Options& options, const Session& session) {
+    if (session.replay) return (session.replayFolder / "prefs.json").string();
+    return options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+}
+
+// The recorded store, each value with its own type.
+void fillStore(const nlohmann::json& values, engine::PrefsStore& store) {
+    store.deleteAll();
+    for (const auto& [key, value] : values.items()) {
+        if (value.is_number_integer()) store.setInt(key, value.get<int>());
+        else if (value.is_number()) store.setFloat(key, value.get<float>());
+        else if (value.is_string()) store.setString(key, value.get<std::string>());
+    }
 }
 
 }  // namespace
@@ -299,9 +399,20 @@ int run(const Options& options, const BeforeLoop& beforeLoop) {
         return 0;
     }
     SdlShutdown sdlShutdown;
-    engine::PrefsStore store(options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath);
+    Session session;
+    if (!options.replayPath.empty()) {
+        try {
+            session.replay = Recording::load(options.replayPath, ST_VERSION);
+        } catch (const engine::LoadError& e) {
+            std::cerr << "sugar-tactics: " << e.what() << "\n";
+            return 2;
+        }
+        session.replayFolder = replayFolder();
+    }
+    engine::PrefsStore store(storePath(options, session));
     if (std::optional<int> status = prepareRun(options, store)) return *status;
-    return playGame(options, store, beforeLoop);
+    if (session.replay) fillStore(session.replay->header["prefs"], store);
+    return playGame(options, session, store, beforeLoop);
 }
 
 }  // namespace app

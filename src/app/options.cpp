@@ -21,9 +21,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--screenshot", out.screenshotPath, "Write a PNG of what the player sees to FILE");
     cli.add_option("--at-frame", out.screenshotFrame, "Frame at which --screenshot is taken (default: at exit)");
     cli.add_option("--report", out.reportPath, "Write a JSON report at exit to FILE, or - for standard output");
+    cli.add_option("--record", out.recordPath,
+                   "Record the run to FILE: its seed, version, scene, store and every input event");
+    auto* replay = cli.add_option("--replay", out.replayPath,
+                                  "Play the recording FILE again, ending with the report it recorded");
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the game was built with)");
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
     cli.add_flag("--version", out.version, "Print the version and exit");
+    // A replay takes its scene, seed, frame time, input and length from the recording.
+    for (const char* flag : {"--scene", "--seed", "--fixed-dt", "--input", "--frames", "--seconds", "--record"})
+        replay->excludes(cli.get_option(flag));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -19,6 +19,8 @@ struct Options {
     std::string screenshotPath;
     std::optional<uint64_t> screenshotFrame;
     std::string reportPath;
+    std::string recordPath;
+    std::string replayPath;
     std::string assetsDir;
     bool dumpPrefs = false;
     bool version = false;

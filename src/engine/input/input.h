@@ -11,6 +11,7 @@
 // touch-to-mouse emulation is switched off so that a tap counts once.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,7 +37,12 @@ struct InputEvent {
 
 class Input {
 public:
-    void queue(const InputEvent& event) { queue_.push_back(event); }
+    void queue(const InputEvent& event) {
+        if (listener_) listener_(event);
+        queue_.push_back(event);
+    }
+    // Hears every event as it is queued, window and script alike (--record).
+    void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
     // Applies the queued events for a new frame. An event that would hide
     // something of this frame (a second press, the end of a touch that began
     // in this frame) waits for the next frame instead.
@@ -68,6 +74,7 @@ private:
     void pointerUp(Vec2 at, bool cancelled = false);
 
     std::deque<InputEvent> queue_;
+    std::function<void(const InputEvent&)> listener_;
     std::vector<ActiveTouch> touches_;
     bool pressed_ = false, released_ = false, held_ = false, back_ = false;
     Vec2 pointer_;

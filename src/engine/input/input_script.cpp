@@ -138,14 +138,42 @@ InputScript InputScript::parse(const std::string& text, const std::string& name)
     InputScript script;
     std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        Scripted e = parseLine(line, name + ":" + std::to_string(number));
-        e.line = number;
-        script.events_.push_back(e);
-    }
-    script.sent_.assign(script.events_.size(), false);
+    for (int number = 1; std::getline(lines, line); ++number)
+        if (line.find_first_not_of(" \t\r") != std::string::npos) script.addLine(line, name, number);
     return script;
+}
+
+std::optional<uint64_t> InputScript::addLine(const std::string& line, const std::string& name, int number) {
+    Scripted e = parseLine(line, name + ":" + std::to_string(number));
+    e.line = number;
+    events_.push_back(e);
+    sent_.push_back(false);
+    return e.frame;
+}
+
+std::string InputScript::formatLine(uint64_t frame, const InputEvent& event, int64_t finger) {
+    Json j{{"frame", frame}};
+    auto verb = [&](const auto& verbs) {
+        for (const Verb& v : verbs)
+            if (v.kind == event.kind && !v.tap) return v.name;
+        return "";
+    };
+    bool touch = event.kind == Kind::TouchDown || event.kind == Kind::TouchMove || event.kind == Kind::TouchUp ||
+                 event.kind == Kind::TouchCancel;
+    if (event.kind == Kind::Back) {
+        j["key"] = "back";
+        return j.dump();
+    }
+    if (touch) {
+        j["touch"] = verb(kTouchVerbs);
+        j["finger"] = finger;
+    } else {
+        j["pointer"] = verb(kPointerVerbs);
+    }
+    // Every event keeps its own place, so the line means the same wherever the pointer was.
+    j["x"] = event.position.x;
+    j["y"] = event.position.y;
+    return j.dump();
 }
 
 InputScript::Scripted InputScript::parseLine(const std::string& line, const std::string& where) {
@@ -171,7 +199,7 @@ InputScript::Scripted InputScript::parseLine(const std::string& line, const std:
 
 void InputScript::send(const Scripted& e, const WorldToScreen& toScreen, Input& input) {
     Vec2 at = lastPosition_[e.finger];
-    if (e.screen) at = *e.screen;
+    if (e.screen) at = screenMapping_ ? screenMapping_(*e.screen) : *e.screen;
     if (e.world) {
         std::optional<Vec2> screen = toScreen(*e.world);
         if (!screen) {

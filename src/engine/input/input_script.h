@@ -30,6 +30,18 @@ public:
     // Both throw LoadError naming the file and line of a bad event.
     static InputScript load(const std::string& path);
     static InputScript parse(const std::string& text, const std::string& name);
+    // Adds line `number` of the script `name`, an event as in the files
+    // above; throws LoadError naming both when it is not one. Returns the
+    // event's frame, none when it is due at a game time.
+    std::optional<uint64_t> addLine(const std::string& line, const std::string& name, int number);
+    // An event as a line of a script: what addLine reads back into the same
+    // event, due at `frame`. `finger` is the script's number of a touch.
+    static std::string formatLine(uint64_t frame, const InputEvent& event, int64_t finger);
+
+    // Positions in screen pixels ("x", "y") go through `mapping` on their way
+    // to the queue: a recording made in another window size (see
+    // Presentation::playScript).
+    void setScreenMapping(std::function<Vec2(Vec2)> mapping) { screenMapping_ = std::move(mapping); }
 
     // World positions to screen pixels; none when that is impossible (no camera).
     using WorldToScreen = std::function<std::optional<Vec2>(Vec2)>;
@@ -55,6 +67,7 @@ private:
     size_t sentCount_ = 0;
     std::vector<InputEvent> pending_;  // the ends of touch taps, sent a frame later
     std::map<int64_t, Vec2> lastPosition_;
+    std::function<Vec2(Vec2)> screenMapping_;
 };
 
 }  // namespace engine

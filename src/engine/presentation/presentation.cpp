@@ -97,12 +97,41 @@ void Presentation::onInput(World& world) {
     handleTaps();
 }
 
+namespace {
+
+// The field in pixels of the reference portrait screen.
+ScreenRect referenceField() {
+    return {0, 0, static_cast<float>(Presentation::kDefaultWidth), static_cast<float>(Presentation::kDefaultHeight)};
+}
+
+Vec2 mapBetween(Vec2 p, const ScreenRect& from, const ScreenRect& to) {
+    return {to.x + (p.x - from.x) * (to.w / from.w), to.y + (p.y - from.y) * (to.h / from.h)};
+}
+
+}  // namespace
+
+void Presentation::playFieldScript(InputScript script) {
+    script.setScreenMapping([this](Vec2 p) { return mapBetween(p, referenceField(), viewport()); });
+    playScript(std::move(script));
+}
+
+void Presentation::recordInput(InputListener listener) {
+    input_.setListener([this, listener = std::move(listener)](const InputEvent& e) {
+        InputEvent inField = e;
+        inField.position = mapBetween(e.position, viewport(), referenceField());
+        listener(world_.clock().frameCount(), inField);
+    });
+}
+
 void Presentation::pumpWindowEvents() {
     if (!target_ || !target_->isWindow()) return;
     using Kind = InputEvent::Kind;
     Vec2 size = screenSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (windowInputIgnored_ && e.type != SDL_QUIT &&
+            !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            continue;
         switch (e.type) {
             case SDL_QUIT: world_.requestQuit("window closed"); break;
             case SDL_WINDOWEVENT:

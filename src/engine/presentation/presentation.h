@@ -11,6 +11,7 @@
 //       Vec3 at = engine::Camera::main()->screenToWorld(p.input().pointerPosition());
 //   }
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,18 @@ public:
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     void playScript(InputScript script) { script_ = std::move(script); }
+    // A script whose screen positions are pixels of the 540 x 960 field, as
+    // recordInput writes them: they land on the same place of the field in
+    // a window of any size.
+    void playFieldScript(InputScript script);
+    // Hands every input event of the frames to come to `listener` as it is
+    // queued, with its frame and its position in pixels of the 540 x 960
+    // field (the letterbox taken off), window and script events alike.
+    using InputListener = std::function<void(uint64_t frame, const InputEvent& event)>;
+    void recordInput(InputListener listener);
+    // A replay: the window's pointer, touches, keys and focus changes are
+    // dropped, so that only the recording plays; closing the window still ends the run.
+    void ignoreWindowInput() { windowInputIgnored_ = true; }
 
     // Every UI raycast target under a screen point, topmost first.
     std::vector<UIElement*> raycastUI(Vec2 screen) const;
@@ -94,6 +107,7 @@ private:
     Input input_;
     TweenRunner& tweens_;
     std::optional<InputScript> script_;
+    bool windowInputIgnored_ = false;
     std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;

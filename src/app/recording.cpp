@@ -1,0 +1,162 @@
+#include "app/recording.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/data/load_context.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kMagic = "sugar-tactics";
+
+[[noreturn]] void fail(const std::string& path, int line, const std::string& fault) {
+    throw engine::LoadError(path + ":" + std::to_string(line) + ": " + fault);
+}
+
+nlohmann::json parseJsonLine(const std::string& text, const std::string& path, int line) {
+    try {
+        nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object()) fail(path, line, "expected an object, got " + j.dump());
+        return j;
+    } catch (const nlohmann::json::exception& e) {
+        fail(path, line, std::string("invalid JSON: ") + e.what());
+    }
+}
+
+void checkHeader(const nlohmann::json& h, const std::string& version, const std::string& path) {
+    if (!h.contains("recording") || h["recording"] != kMagic)
+        fail(path, 1, "not a recording of sugar-tactics (its first line has no \"recording\": \"sugar-tactics\")");
+    if (!h.contains("version") || !h["version"].is_string())
+        fail(path, 1, "the recording names no version");
+    if (h["version"] != version)
+        fail(path, 1, "recorded by sugar-tactics " + h["version"].get<std::string>() + ", this is " + version +
+                          ", which may play it otherwise");
+    if (!h.contains("seed") || !h["seed"].is_number_unsigned()) fail(path, 1, "\"seed\" must be a number 0 or more");
+    if (!h.contains("scene") || !h["scene"].is_string()) fail(path, 1, "\"scene\" must be a scene name");
+    if (!h.contains("prefs") || !h["prefs"].is_object()) fail(path, 1, "\"prefs\" must be the store's values");
+    const nlohmann::json& dt = h.value("frame_time", nlohmann::json());
+    if (!dt.is_null() && !(dt.is_number() && dt.get<double>() > 0 && dt.get<double>() <= 1))
+        fail(path, 1, "\"frame_time\" must be seconds (0 to 1], or null for a window run");
+}
+
+Recording::End readEnd(const nlohmann::json& j, const std::string& path, int line) {
+    const nlohmann::json& e = j["end"];
+    if (j.size() != 1 || !e.is_object() || !e.contains("frames") || !e["frames"].is_number_unsigned() ||
+        !e.contains("exit_reason") || !e["exit_reason"].is_string() || !e.contains("report") ||
+        !e["report"].is_object())
+        fail(path, line, "an end line is {\"end\": {\"frames\": N, \"exit_reason\": TEXT, \"report\": {...}}}");
+    return {e["frames"].get<uint64_t>(), e["exit_reason"].get<std::string>(), e["report"]};
+}
+
+double readFrameTime(const nlohmann::json& j, const std::string& path, int line) {
+    if (j.size() != 2 || !j.contains("frame") || !j["frame"].is_number_unsigned() || !j["dt"].is_number() ||
+        j["dt"].get<double>() < 0)
+        fail(path, line, "a frame time line is {\"frame\": N, \"dt\": SECONDS}");
+    return j["dt"].get<double>();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ writing
+
+RecordingWriter::RecordingWriter(const std::string& path, const nlohmann::json& header) : path_(path) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) throw std::runtime_error("cannot write the recording " + path);
+    writeLine(header.dump());
+}
+
+RecordingWriter::~RecordingWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void RecordingWriter::writeLine(const std::string& line) {
+    if (!good_) return;
+    // One line, one write: a kill between two lines leaves whole lines only.
+    std::string text = line + "\n";
+    good_ = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
+}
+
+int64_t RecordingWriter::fingerOf(int64_t device) {
+    auto [it, added] = fingers_.try_emplace(device, static_cast<int64_t>(fingers_.size()));
+    return it->second;
+}
+
+void RecordingWriter::event(uint64_t frame, const engine::InputEvent& event) {
+    using Kind = engine::InputEvent::Kind;
+    bool touch = event.kind == Kind::TouchDown || event.kind == Kind::TouchMove || event.kind == Kind::TouchUp ||
+                 event.kind == Kind::TouchCancel;
+    writeLine(engine::InputScript::formatLine(frame, event, touch ? fingerOf(event.device) : -1));
+}
+
+void RecordingWriter::frameTime(uint64_t frame, double dt) {
+    writeLine(nlohmann::json{{"frame", frame}, {"dt", dt}}.dump());
+}
+
+void RecordingWriter::end(uint64_t frames, const std::string& exitReason, const nlohmann::json& report) {
+    writeLine(nlohmann::json{{"end", {{"frames", frames}, {"exit_reason", exitReason}, {"report", report}}}}.dump());
+    if (good_) good_ = ::fsync(fileno(file_)) == 0;
+}
+
+// ------------------------------------------------------------ reading
+
+Recording Recording::load(const std::string& path, const std::string& version) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw engine::LoadError(path + ": cannot read the recording");
+    Recording r;
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (number == 1) {
+            r.header = parseJsonLine(text, path, 1);
+            checkHeader(r.header, version, path);
+            const nlohmann::json& dt = r.header.value("frame_time", nlohmann::json());
+            r.fixedFrameTime = dt.is_null() ? 0 : dt.get<double>();
+            continue;
+        }
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (r.end) fail(path, number, "a line after the end line");
+        std::optional<uint64_t> frame;
+        nlohmann::json j = parseJsonLine(text, path, number);
+        if (j.contains("end")) {
+            r.end = readEnd(j, path, number);
+            frame = r.end->frames;
+        } else if (j.contains("dt")) {
+            double dt = readFrameTime(j, path, number);
+            frame = j["frame"].get<uint64_t>();
+            r.frameTimes[*frame] = dt;
+        } else {
+            frame = r.input.addLine(text, path, number);
+            if (!frame) fail(path, number, "a recorded event is due at a \"frame\"");
+        }
+        if (*frame < r.lastFrame) fail(path, number, "frame " + std::to_string(*frame) + " after frame " +
+                                                         std::to_string(r.lastFrame) + ": the lines are out of order");
+        r.lastFrame = *frame;
+    }
+    if (number == 0) fail(path, 1, "an empty file, not a recording");
+    if (r.fixedFrameTime == 0 && r.lastFrame > 0 && r.frameTimes.size() != r.lastFrame)
+        fail(path, number, "a window recording needs the frame time of each of its frames");
+    return r;
+}
+
+double Recording::frameTimeOf(uint64_t frame) const {
+    if (fixedFrameTime > 0) return fixedFrameTime;
+    auto it = frameTimes.find(frame);
+    return it == frameTimes.end() ? 0 : it->second;
+}
+
+std::string firstDifference(const nlohmann::json& recorded, const nlohmann::json& replayed) {
+    nlohmann::json patch = nlohmann::json::diff(recorded, replayed);
+    if (patch.empty()) return {};
+    const nlohmann::json& first = patch.front();
+    std::string where = first.value("path", "");
+    nlohmann::json::json_pointer pointer(where);
+    std::string was = recorded.contains(pointer) ? recorded.at(pointer).dump() : "nothing";
+    std::string is = replayed.contains(pointer) ? replayed.at(pointer).dump() : "nothing";
+    return where + ": recorded " + was + ", replayed " + is;
+}
+
+}  // namespace app

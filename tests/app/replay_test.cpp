@@ -1,0 +1,204 @@
+// Recordings and replays by the executable: every scripted run of the tests
+// recorded and replayed to the same report, a window's recording replayed
+// headless, and every damaged recording refused with its file and line.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_command.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CommandResult;
+using testing_support::TempDir;
+
+CommandResult runGame(const std::string& args) {
+    return testing_support::runCommand(
+        fmt::format("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy {} {} 2>&1", ST_BINARY, args));
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+}
+
+struct ScriptedRun {
+    const char* name;
+    const char* store;  // a store file of tests/data to start from, or empty
+    const char* args;
+};
+
+// The scripted runs of the tests: a Level1 battle to its end, the README's first win
+// from the opening scene, and the first run through the tutorials.
+const ScriptedRun kScriptedRuns[] = {
+    {"Level1", "", "--scene Level1 --seed 4 --input " ST_TEST_DATA "/robustness/player.jsonl --seconds 120"},
+    {"FirstWin", ST_TEST_DATA "/progress/tutorials_done.json",
+     "--seed 11 --input " ST_TEST_DATA "/progress/first_win.jsonl --seconds 60"},
+    {"FirstRun", "", "--seed 5 --input " ST_TEST_DATA "/tutorials/first_run.jsonl --seconds 40"},
+};
+
+// Records `run` headless into dir/run.rec; returns the run's report.
+nlohmann::json record(const ScriptedRun& run, const TempDir& dir, const std::string& mode = "--headless") {
+    fs::path prefs = dir.path() / "prefs.json";
+    if (*run.store) fs::copy_file(run.store, prefs, fs::copy_options::overwrite_existing);
+    CommandResult r = runGame(fmt::format("{} {} --prefs {} --record {} --report {}", mode, run.args, prefs.string(),
+                                          (dir.path() / "run.rec").string(), (dir.path() / "recorded.json").string()));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return nlohmann::json::parse(readFile(dir.path() / "recorded.json"));
+}
+
+CommandResult replay(const fs::path& recording, const fs::path& report, const std::string& mode = "--headless") {
+    return runGame(fmt::format("{} --replay {} --report {}", mode, recording.string(), report.string()));
+}
+
+}  // namespace
+
+TEST(Replay, EveryScriptedRunOfTheTestsReplaysToTheSameReportAndLeavesTheStoreAlone) {
+    for (const ScriptedRun& run : kScriptedRuns) {
+        SCOPED_TRACE(run.name);
+        TempDir dir;
+        nlohmann::json recorded = record(run, dir);
+        std::string storeAfterRecording = readFile(dir.path() / "prefs.json");
+        CommandResult r = replay(dir.path() / "run.rec", dir.path() / "replayed.json");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "replayed.json")), recorded);
+        EXPECT_EQ(readFile(dir.path() / "prefs.json"), storeAfterRecording);
+    }
+    // The battle must have been played, not only started.
+    TempDir dir;
+    nlohmann::json recorded = record(kScriptedRuns[0], dir);
+    EXPECT_NE(recorded["battle"]["outcome"], "none") << recorded.dump(2);
+}
+
+// A window (SDL's offscreen driver) runs on the clock on the wall: every
+// frame has a frame time of its own, which the recording keeps.
+TEST(Replay, AWindowsRecordingReplaysHeadlessToTheSameReport) {
+    TempDir dir;
+    ScriptedRun run{"Window", "", "--scene Level1 --seed 4 --input " ST_TEST_DATA "/robustness/player.jsonl --frames 500"};
+    nlohmann::json recorded = record(run, dir, "");
+    ASSERT_GT(linesOf(dir.path() / "run.rec").size(), 500u) << "a frame time line a frame";
+    CommandResult r = replay(dir.path() / "run.rec", dir.path() / "replayed.json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "replayed.json")), recorded);
+}
+
+TEST(Replay, ARecordingThatIsDamagedOrFromAnotherVersionIsRefusedNamingItsFileAndLine) {
+    TempDir dir;
+    record(kScriptedRuns[0], dir);
+    const std::vector<std::string> good = linesOf(dir.path() / "run.rec");
+    ASSERT_GT(good.size(), 4u);
+    nlohmann::json header = nlohmann::json::parse(good[0]);
+    nlohmann::json otherVersion = header;
+    otherVersion["version"] = "0.0.1";
+    const std::string last = std::to_string(good.size());
+
+    struct Damage {
+        const char* name;
+        size_t line;  // 0-based line to replace, or to cut after when `text` is empty
+        std::string text;
+        std::string message;
+    };
+    const std::string cut = good[2].substr(0, good[2].size() / 2);
+    const Damage damages[] = {
+        {"another version", 0, otherVersion.dump(), ":1: recorded by sugar-tactics 0.0.1, this is " ST_VERSION},
+        {"not a recording", 0, R"({"frame": 1, "pointer": "tap", "x": 1, "y": 2})", ":1: not a recording"},
+        {"a line cut short", 2, cut, ":3: invalid JSON"},
+        {"an unknown event", 2, R"({"frame": 500, "pointer": "pinch", "x": 1, "y": 2})", ":3: \"pointer\" must be"},
+        {"frames out of order", 3, R"({"frame": 1, "pointer": "up", "x": 1, "y": 2})", ":4: frame 1 after frame"},
+        {"an event at a game time", 2, R"({"time": 3, "pointer": "up", "x": 1, "y": 2})", ":3: a recorded event is due at a \"frame\""},
+        {"a damaged end", good.size() - 1, R"({"end": {"frames": "many"}})", ":" + last + ": an end line is"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        std::vector<std::string> lines = good;
+        lines[d.line] = d.text;
+        fs::path damaged = dir.path() / "damaged.rec";
+        writeLines(damaged, lines);
+        CommandResult r = replay(damaged, dir.path() / "replayed.json");
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(damaged.string() + d.message), std::string::npos) << r.out;
+    }
+    {
+        SCOPED_TRACE("a line after the end");
+        std::vector<std::string> lines = good;
+        lines.push_back(good[1]);
+        writeLines(dir.path() / "damaged.rec", lines);
+        CommandResult r = replay(dir.path() / "damaged.rec", dir.path() / "replayed.json");
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(":" + std::to_string(lines.size()) + ": a line after the end line"), std::string::npos)
+            << r.out;
+    }
+}
+
+// A tap moved elsewhere is a well-formed line: the replay plays another
+// battle, sees its report differ from the recorded one and fails.
+TEST(Replay, AReplayThatGoesAnotherWayThanItsRecordingFails) {
+    TempDir dir;
+    record(kScriptedRuns[0], dir);
+    std::vector<std::string> lines = linesOf(dir.path() / "run.rec");
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        nlohmann::json event = nlohmann::json::parse(lines[i]);
+        if (event.contains("x")) event["x"] = 540 - event["x"].get<double>();
+        lines[i] = event.dump();
+    }
+    writeLines(dir.path() / "moved.rec", lines);
+    CommandResult r = replay(dir.path() / "moved.rec", dir.path() / "replayed.json");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("the replay went another way than the recording"), std::string::npos) << r.out;
+}
+
+// A run killed while it records (SIGKILL, in a window, which runs on the
+// clock on the wall) has no end line: every line it wrote is whole, and its
+// replay plays every frame the file holds and says that the end is missing.
+TEST(Replay, ARecordingKilledMidRunPlaysItsRecordedFrames) {
+    TempDir dir;
+    fs::path recording = dir.path() / "killed.rec";
+    CommandResult killed = testing_support::runCommand(fmt::format(
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s KILL 3 {} --scene Level1 --seed 4 --prefs {} "
+        "--input {} --record {} 2>&1",
+        ST_BINARY, (dir.path() / "prefs.json").string(), ST_TEST_DATA "/robustness/player.jsonl", recording.string()));
+    ASSERT_NE(killed.status, 0) << "the run was to be killed: " << killed.out;
+    std::vector<std::string> lines = linesOf(recording);
+    ASSERT_GT(lines.size(), 10u);
+    uint64_t lastFrame = nlohmann::json::parse(lines.back())["frame"].get<uint64_t>();
+    CommandResult r = replay(recording, dir.path() / "replayed.json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("has no end line"), std::string::npos) << r.out;
+    nlohmann::json report = nlohmann::json::parse(readFile(dir.path() / "replayed.json"));
+    EXPECT_EQ(report["frames"], lastFrame);
+    EXPECT_EQ(report["exit_reason"], "end of recording");
+}
+
+TEST(Replay, AReplayTakesNoSceneSeedOrInputOfItsOwn) {
+    TempDir dir;
+    record(kScriptedRuns[0], dir);
+    for (const char* flag : {"--scene Level2", "--seed 3", "--input x.jsonl", "--frames 10", "--record y.rec"}) {
+        SCOPED_TRACE(flag);
+        CommandResult r = runGame(fmt::format("--headless --replay {} {}", (dir.path() / "run.rec").string(), flag));
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("excludes"), std::string::npos) << r.out;
+    }
+}
