@@ -333,6 +333,12 @@ int checkReplay(const Options& options, const Session& session, const nlohmann::
                   << "played its " << session.replay->lastFrame << " recorded frames\n";
         return 0;
     }
+    const std::string reason = report.value("exit_reason", "");
+    if ((reason == "window closed" || reason == "signal") && report.value("frames", uint64_t{0}) < session.replay->end->frames) {
+        std::cerr << "sugar-tactics: the replay of " << options.replayPath << " was stopped at frame "
+                  << report["frames"] << " of " << session.replay->end->frames << "\n";
+        return 0;
+    }
     std::string difference = firstDifference(session.replay->end->report, report);
     if (difference.empty()) return 0;
     std::cerr << "sugar-tactics: " << options.replayPath << ": the replay went another way than the recording, "
