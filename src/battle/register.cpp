@@ -4,6 +4,7 @@
 #include "battle/battle_manager_report.h"
 #include "battle/control_points_manager.h"
 #include "battle/enemy_levels.h"
+#include "battle/game_speed.h"
 #include "battle/hero_icon.h"
 #include "battle/heroes_pool.h"
 #include "battle/interaction_manager.h"
@@ -30,6 +31,7 @@ void registerBattleComponents(engine::Registry& registry) {
     registry.component<UIManager>("UIManager");
     registry.component<HeroIcon>("HeroIcon");
     registry.component<InteractionManager>("InteractionManager");
+    registry.component<GameSpeed>("GameSpeed");
     registry.addReportContributor(reportBattle);
 }
 

@@ -22,6 +22,12 @@ bool PauseMenu::GameIsPaused(engine::World& world) { return world.instance<Pause
 
 void PauseMenu::setGameIsPaused(bool paused) { world().instance<PauseFlag>().paused = paused; }
 
+void PauseMenu::EndPause(engine::World& world) {
+    world.clock().setTimeScale(1);
+    // The flag means "paused now"; left set, it would claim the next scene paused.
+    world.instance<PauseFlag>().paused = false;
+}
+
 void PauseMenu::Pause() {
     showMenu(true);
     world().clock().setTimeScale(0);
@@ -38,9 +44,7 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::BackToMenu() {
-    world().clock().setTimeScale(1);
-    // The flag means "paused now"; left set, it would claim the next scene paused.
-    setGameIsPaused(false);
+    EndPause(world());
     world().scenes().load("HomeMenu");
 }
 

@@ -18,6 +18,9 @@ public:
     // True while a pause menu of `world` has paused the game. Shared by the
     // world's pause menus and kept across its scenes; a new world starts unpaused.
     static bool GameIsPaused(engine::World& world);
+    // Lets the clock run again and clears the flag: what every way out of a
+    // paused battle into another scene does first.
+    static void EndPause(engine::World& world);
 
     engine::EntityRef pauseMenuUI;  // the menu panel, shown while paused
 

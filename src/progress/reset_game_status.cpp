@@ -8,6 +8,7 @@
 #include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
+#include "progress/pause_menu.h"
 
 namespace game {
 
@@ -18,11 +19,16 @@ const engine::FieldTable<ResetGameStatus> ResetGameStatus::fields{
 };
 
 void ResetGameStatus::onStart() {
+    // A settings panel placed from a template cannot name its scene's game status: it goes by the tag.
+    if (!gas)
+        if (engine::Entity* status = world().findWithTag("GameStatus")) gas = status->ref();
     gs = engine::refTo(engine::componentOf<GameStatus>(gas));
 }
 
 void ResetGameStatus::ResetGameStatusData(bool button) {
     reset(400);
+    // The settings of the pause menu reset from a paused battle.
+    PauseMenu::EndPause(world());
     world().scenes().load(button ? "OpeningScene" : "HomeMenu");
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "engine/data/prefs_store.h"
+#include "sound/sound_settings.h"
 
 namespace game {
 
@@ -40,18 +42,24 @@ void SoundManager::onCreate() {
         // A child, so that it lives, and is kept across loads, with the manager.
         engine::Entity& effects = world().createEntity("SoundEffects", &entity());
         auto& source = effects.addComponent<engine::AudioSource>();
-        source.setVolume(k_SoundsVolume);
         soundEntity = effects.ref();
         soundAudioSource = engine::refTo(&source);
     }
     if (std::optional<engine::AudioClipRef> clip = GetAudioClip(Sound::BgMusic)) {
         auto& music = entity().addComponent<engine::AudioSource>();
         music.setLoop(true);
-        music.setVolume(k_BgVolume);
         music.setClip(*clip);
         music.play();
         bgAudioAudioSource = engine::refTo(&music);
     }
+    ApplySettings();
+}
+
+void SoundManager::ApplySettings() {
+    SoundSettings settings = world().prefs() ? SoundSettings::load(*world().prefs()) : SoundSettings{};
+    if (engine::AudioSource* player = effects()) player->setVolume(settings.effects(k_SoundsVolume));
+    if (engine::AudioSource* player = music())
+        player->setVolume(settings.music(musicTurnedDown_ ? kPausedMusicVolume : k_BgVolume));
 }
 
 std::optional<engine::AudioClipRef> SoundManager::GetAudioClip(Sound soundToPlay) {
@@ -76,13 +84,15 @@ void SoundManager::PlaySound(Sound soundToPlay) {
 void SoundManager::KeepPlayingBgMusic() { world().keepOnLoad(entity()); }
 
 void SoundManager::PauseGame() {
-    if (engine::AudioSource* player = music()) player->setVolume(kPausedMusicVolume);
+    musicTurnedDown_ = true;
+    ApplySettings();
     PlaySound(Sound::PauseClick);
 }
 
 void SoundManager::ResumeGame() {
     PlaySound(Sound::ResumeClick);
-    if (engine::AudioSource* player = music()) player->setVolume(k_BgVolume);
+    musicTurnedDown_ = false;
+    ApplySettings();
 }
 
 void SoundManager::DefaultButton() { PlaySound(Sound::DefaultButtonClick); }

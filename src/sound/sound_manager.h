@@ -36,6 +36,9 @@ public:
     void PauseGame();
     void ResumeGame();
     void DefaultButton();
+    // Reads the player's sound settings (SoundSettings) from the store and
+    // sets both players' volumes from them, at once.
+    void ApplySettings();
 
     // The music player; none when the manager has no music clip.
     engine::AudioSource* music() const { return bgAudioAudioSource.get(); }
@@ -51,6 +54,7 @@ private:
     float k_BgVolume = 0.5f;      // 0..1
     float k_SoundsVolume = 0.5f;  // 0..1
     std::vector<SoundAudioClip> soundAudioClips;
+    bool musicTurnedDown_ = false;  // by the pause menu
     engine::EntityRef soundEntity;
     engine::Ref<engine::AudioSource> soundAudioSource;
     engine::Ref<engine::AudioSource> bgAudioAudioSource;

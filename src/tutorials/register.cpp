@@ -11,6 +11,7 @@
 #include "tutorials/tutorial_kills.h"
 #include "tutorials/tutorial_main_menu.h"
 #include "tutorials/tutorial_manager.h"
+#include "tutorials/tutorial_replay.h"
 #include "tutorials/tutorial_skip.h"
 #include "tutorials/tutorial_touch.h"
 #include "tutorials/tutorial_trigger.h"
@@ -19,6 +20,7 @@ namespace game {
 
 void registerTutorialsComponents(engine::Registry& registry) {
     registry.component<TutorialManager>("TutorialManager");
+    registry.component<TutorialReplay>("TutorialReplay");
     registry.component<Tutorial_Delay>("Tutorial_Delay");
     registry.component<Tutorial_Touch>("Tutorial_Touch");
     registry.component<Tutorial_Trigger>("Tutorial_Trigger");

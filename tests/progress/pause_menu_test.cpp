@@ -24,9 +24,9 @@ namespace {
 // Screen points of the controls: the pause button in the top right corner,
 // the menu's buttons down the middle.
 constexpr engine::Vec2 kPauseButton{495, 45};
-constexpr engine::Vec2 kResume{270, 420};
-constexpr engine::Vec2 kBackToMenu{270, 540};
-constexpr engine::Vec2 kQuit{270, 660};
+constexpr engine::Vec2 kResume{270, 350};
+constexpr engine::Vec2 kBackToMenu{270, 590};
+constexpr engine::Vec2 kQuit{270, 710};
 
 struct BattleClock : ::testing::Test {
     BattleClock() {

@@ -175,12 +175,13 @@ TEST(HomeMenu, QuitWritesQuitAndEndsTheApplication) {
     EXPECT_TRUE(screen.world.quitRequested());
 }
 
-TEST(HomeMenu, TheSettingsCornerResetsTheProgress) {
+TEST(HomeMenu, TheSettingsCornerResetsTheProgressOnlyOnceConfirmed) {
     const struct {
         const char* control;
         const char* scene;
         int coins;
-    } cases[] = {{"Settings/ResetButton", "HomeMenu", 400}, {"Settings/ReplayTutorialButton", "OpeningScene", 400}};
+    } cases[] = {{"Settings/Confirm/ResetButton", "HomeMenu", 400},
+                 {"Settings/Confirm/ReplayTutorialButton", "OpeningScene", 400}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         MenuScreen screen;
@@ -193,6 +194,14 @@ TEST(HomeMenu, TheSettingsCornerResetsTheProgress) {
         screen.tap("Settings/CloseButton");
         EXPECT_FALSE(screen.shown("Settings"));
         screen.tap("Menu/SettingsButton");
+        screen.tap("Settings/ResetButton");
+        ASSERT_TRUE(screen.shown("Settings/Confirm"));
+        screen.tap("Settings/Confirm/CancelButton");
+        EXPECT_FALSE(screen.shown("Settings/Confirm"));
+        screen.open("HomeMenu");
+        EXPECT_EQ(screen.t.prefs.getInt("coins"), 5000) << "a cancelled reset keeps the progress";
+        screen.tap("Menu/SettingsButton");
+        screen.tap("Settings/ResetButton");
         screen.tap(c.control);
         EXPECT_EQ(screen.activeScene(), c.scene);
         EXPECT_EQ(screen.t.prefs.getInt("coins"), c.coins);

@@ -69,6 +69,7 @@ void buyAndUpgrade(MenuScreen& screen) {
 void resetFromTheSettings(MenuScreen& screen, const char* control) {
     screen.open("HomeMenu");
     screen.tap("Menu/SettingsButton");
+    screen.tap("Settings/ResetButton");
     screen.tap(control);
     screen.t.runSeconds(3.5);  // a replay goes on through the opening scene's first run
 }
@@ -94,12 +95,31 @@ TEST(SaversUnderPowerCuts, EverySaveLoadsAsTheStateBeforeOrAfterItAtEveryCrashPo
          {{"tutorialPlayed", 1}, {"FinishedTutorial", 0}, {"FinishedMenuTutorial", 0}, {"coins", 200}}},
         {"the settings' reset",
          with(kTutorialsDone, {{"coins", 5000}, {"playedlevel1", 1}}),
-         [](MenuScreen& screen) { resetFromTheSettings(screen, "Settings/ResetButton"); },
+         [](MenuScreen& screen) { resetFromTheSettings(screen, "Settings/Confirm/ResetButton"); },
          {{"FinishedTutorial", 0}, {"FinishedMenuTutorial", 0}, {"coins", 400}, {"playedlevel1", 0}}},
         {"the settings' tutorial replay",
          with(kTutorialsDone, {{"coins", 5000}}),
-         [](MenuScreen& screen) { resetFromTheSettings(screen, "Settings/ReplayTutorialButton"); },
+         [](MenuScreen& screen) { resetFromTheSettings(screen, "Settings/Confirm/ReplayTutorialButton"); },
          {{"tutorialPlayed", 1}, {"FinishedTutorial", 0}, {"coins", 200}}},
+        {"the settings' sound controls",
+         kTutorialsDone,
+         [](MenuScreen& screen) {
+             screen.open("HomeMenu");
+             screen.tap("Menu/SettingsButton");
+             screen.tap("Settings/MusicMute");
+             screen.tap("Settings/EffectsMute");
+             screen.t.run(2);
+         },
+         {{"musicMuted", 1}, {"effectsMuted", 1}}},
+        {"the settings' tutorial replay with the progress kept",
+         with(kTutorialsDone, {{"coins", 5000}}),
+         [](MenuScreen& screen) {
+             screen.open("HomeMenu");
+             screen.tap("Menu/SettingsButton");
+             screen.tap("Settings/ReplayTutorialsButton");
+             screen.t.run(2);
+         },
+         {{"tutorialPlayed", 1}, {"FinishedTutorial", 0}, {"FinishedMenuTutorial", 0}, {"coins", 5000}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.saver);

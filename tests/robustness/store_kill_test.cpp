@@ -64,8 +64,22 @@ void buyCloseAndUpgrade(testing_support::MenuScreen& screen) {
     }
 }
 
+void soundSettings(testing_support::MenuScreen& screen) {
+    for (const char* control : {"Menu/SettingsButton", "Settings/MusicSofter", "Settings/EffectsMute", "Settings/MusicMute"}) {
+        screen.t.run(kFramesBetweenTaps);
+        screen.tap(control);
+    }
+}
+
+void replayTheTutorialsKeepingTheProgress(testing_support::MenuScreen& screen) {
+    for (const char* control : {"Menu/SettingsButton", "Settings/ReplayTutorialsButton"}) {
+        screen.t.run(kFramesBetweenTaps);
+        screen.tap(control);
+    }
+}
+
 void replayTheTutorials(testing_support::MenuScreen& screen) {
-    for (const char* control : {"Menu/SettingsButton", "Settings/ReplayTutorialButton"}) {
+    for (const char* control : {"Menu/SettingsButton", "Settings/ResetButton", "Settings/Confirm/ReplayTutorialButton"}) {
         screen.t.run(kFramesBetweenTaps);
         screen.tap(control);
     }
@@ -82,6 +96,11 @@ const Saver kSavers[] = {
     {"TutorialReplay", "HomeMenu", 600,
      {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}, {"coins", 5000}, {"playedlevel1", 1}},
      replayTheTutorials},
+    {"SoundSettings", "HomeMenu", 500, {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}},
+     soundSettings},
+    {"TutorialReplayKeepingProgress", "HomeMenu", 400,
+     {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}, {"coins", 5000}, {"playedlevel1", 1}},
+     replayTheTutorialsKeepingTheProgress},
 };
 
 int envOr(const char* name, int fallback) {

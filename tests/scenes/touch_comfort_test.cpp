@@ -434,6 +434,8 @@ TEST(TouchComfort, TheMenusControlsAreFingerSizedApartAndClearOfTheNotch) {
         check(screen, "HomeMenu");
         screen.tap("Menu/SettingsButton");
         check(screen, "HomeMenu, settings open");
+        screen.tap("Settings/ResetButton");
+        check(screen, "HomeMenu, the reset's confirmation open");
     }
     for (const CollectionStore& store : kCollectionStores) {
         MenuScreen screen;
@@ -458,6 +460,12 @@ TEST(TouchComfort, EveryBattlesControlsAndUnitsAreFingerSizedApartAndClearOfTheN
         check(screen, name + ", under way", Seen::Field);
         screen.tap("PauseMenu/PauseButton");
         check(screen, name + ", paused", Seen::Hud);
+        screen.tap("PauseMenu/Menu/SettingsButton");
+        check(screen, name + ", paused, settings open", Seen::Hud);
+        screen.tap("PauseMenu/Settings/ResetButton");
+        check(screen, name + ", paused, the reset's confirmation open", Seen::Hud);
+        screen.tap("PauseMenu/Settings/Confirm/CancelButton");
+        screen.tap("PauseMenu/Settings/CloseButton");
         screen.tap("PauseMenu/Menu/ResumeButton");
         endBattle(screen, 100);
         check(screen, name + ", won", Seen::Hud);
