@@ -194,19 +194,16 @@ std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store)
     return std::nullopt;
 }
 
-// The store, its saver and the seed, then the window or offscreen target.
-// The world owns the saver: its teardown, which tells every system of each
-// entity it ends, never calls one that is gone. Returns the exit status
-// when the target cannot be opened.
-std::optional<int> setUpWorld(const Options& options, Session& session, engine::World& world,
-                              engine::PrefsStore& store) {
+// The store, its saver and the seed (a replay's is the recorded one). The
+// world owns the saver: its teardown, which tells every system of each
+// entity it ends, never calls one that is gone.
+void setUpWorld(const Options& options, const Session& session, engine::World& world, engine::PrefsStore& store) {
     world.setPrefs(&store);
     world.addOwnedSystem(std::make_unique<PrefsSaver>(store));
     if (session.replay)
         world.random().reseed(session.replay->header["seed"].get<uint64_t>());
     else
         world.random().reseed(options.seed ? *options.seed : std::random_device{}());
-    return std::nullopt;
 }
 
 // The first line of a recording: what the run starts from.
@@ -219,8 +216,10 @@ nlohmann::json recordingHeader(const Options& options, engine::World& world, eng
             {"prefs", store.toJson()}};
 }
 
-// Reads the layers and the build list and loads the scene asked for;
-// returns the exit status when the data is bad.
+// Reads the layers and the build list, starts the recording, opens the window
+// or the offscreen target and loads the scene asked for (a replay's is the
+// recorded one); returns the exit status when the data is bad or the target
+// or the recording cannot be opened.
 std::optional<int> openFirstScene(const Options& options, Session& session, engine::World& world,
                                   engine::PrefsStore& store) {
     const std::string scene = session.replay ? session.replay->header["scene"].get<std::string>() : options.scene;
@@ -230,7 +229,8 @@ std::optional<int> openFirstScene(const Options& options, Session& session, engi
         chooseLevel(scene, world.scenes(), store);
         // The store as the first scene finds it: what a replay starts from.
         if (!options.recordPath.empty())
-            session.recorder = std::make_unique<RecordingWriter>(options.recordPath, recordingHeader(options, world, store));
+            session.recorder =
+                std::make_unique<RecordingWriter>(options.recordPath, recordingHeader(options, world, store));
         if (std::optional<int> status = setUpPresentation(options, session, engine::Presentation::of(world)))
             return status;
         world.scenes().loadNow(sceneToOpen(scene, world.assets(), world.scenes()));
@@ -249,13 +249,13 @@ struct LoopEnd {
     std::string reason;
 };
 
-// Runs frames until the frame limit, a quit or a signal.
 // Why a run that reached its frame limit ended: a replay ends as its recording did.
 std::string limitReason(const Options& options, const Session& session) {
     if (session.replay) return session.replay->end ? session.replay->end->exitReason : "end of recording";
     return options.frames ? "frames" : "seconds";
 }
 
+// Runs frames until the frame limit, a quit or a signal.
 LoopEnd runLoop(const Options& options, Session& session, engine::World& world) {
     const std::optional<uint64_t> limit = frameLimit(options, session);
     engine::Presentation& presentation = engine::Presentation::of(world);
@@ -334,7 +334,8 @@ int checkReplay(const Options& options, const Session& session, const nlohmann::
         return 0;
     }
     const std::string reason = report.value("exit_reason", "");
-    if ((reason == "window closed" || reason == "signal") && report.value("frames", uint64_t{0}) < session.replay->end->frames) {
+    const bool stoppedEarly = reason == "window closed" || reason == "signal";
+    if (stoppedEarly && report.value("frames", uint64_t{0}) < session.replay->end->frames) {
         std::cerr << "sugar-tactics: the replay of " << options.replayPath << " was stopped at frame "
                   << report["frames"] << " of " << session.replay->end->frames << "\n";
         return 0;
@@ -367,7 +368,7 @@ int playGame(const Options& options, Session& session, engine::PrefsStore& store
     game::registerAll(registry);
     engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
     engine::World world(registry, assets);
-    if (std::optional<int> status = setUpWorld(options, session, world, store)) return *status;
+    setUpWorld(options, session, world, store);
     if (std::optional<int> status = openFirstScene(options, session, world, store)) return *status;
     if (beforeLoop) beforeLoop(world);
     Outcome outcome = play(options, session, world, store);

@@ -29,7 +29,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
     cli.add_flag("--version", out.version, "Print the version and exit");
     // A replay takes its scene, seed, frame time, input and length from the recording.
-    for (const char* flag : {"--scene", "--seed", "--fixed-dt", "--input", "--frames", "--seconds", "--record"})
+    // Its store is a copy of the recorded one, so it takes no --prefs either.
+    for (const char* flag :
+         {"--scene", "--seed", "--fixed-dt", "--input", "--frames", "--seconds", "--record", "--prefs"})
         replay->excludes(cli.get_option(flag));
     try {
         cli.parse(argc, argv);

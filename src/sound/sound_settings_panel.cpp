@@ -35,6 +35,12 @@ std::string line(const char* what, bool muted, float volume) {
     return std::string(what) + " " + std::to_string(static_cast<int>(std::lround(volume * 100))) + "%";
 }
 
+// A volume control also unmutes: the player wants to hear the change.
+void turn(bool& muted, float& volume, int steps) {
+    muted = false;
+    volume = SoundSettings::stepped(volume, steps);
+}
+
 }  // namespace
 
 void SoundSettingsPanel::onEnable() {
@@ -58,18 +64,17 @@ void SoundSettingsPanel::ToggleMusic() {
 void SoundSettingsPanel::ToggleEffects() {
     change([](SoundSettings& s) { s.effectsMuted = !s.effectsMuted; });
 }
-// A volume control also unmutes: the player wants to hear the change.
 void SoundSettingsPanel::MusicLouder() {
-    change([](SoundSettings& s) { s.musicMuted = false, s.musicVolume = SoundSettings::stepped(s.musicVolume, 1); });
+    change([](SoundSettings& s) { turn(s.musicMuted, s.musicVolume, 1); });
 }
 void SoundSettingsPanel::MusicSofter() {
-    change([](SoundSettings& s) { s.musicMuted = false, s.musicVolume = SoundSettings::stepped(s.musicVolume, -1); });
+    change([](SoundSettings& s) { turn(s.musicMuted, s.musicVolume, -1); });
 }
 void SoundSettingsPanel::EffectsLouder() {
-    change([](SoundSettings& s) { s.effectsMuted = false, s.effectsVolume = SoundSettings::stepped(s.effectsVolume, 1); });
+    change([](SoundSettings& s) { turn(s.effectsMuted, s.effectsVolume, 1); });
 }
 void SoundSettingsPanel::EffectsSofter() {
-    change([](SoundSettings& s) { s.effectsMuted = false, s.effectsVolume = SoundSettings::stepped(s.effectsVolume, -1); });
+    change([](SoundSettings& s) { turn(s.effectsMuted, s.effectsVolume, -1); });
 }
 
 void SoundSettingsPanel::show(const SoundSettings& s) {

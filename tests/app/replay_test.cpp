@@ -128,7 +128,8 @@ TEST(Replay, ARecordingThatIsDamagedOrFromAnotherVersionIsRefusedNamingItsFileAn
         {"a line cut short", 2, cut, ":3: invalid JSON"},
         {"an unknown event", 2, R"({"frame": 500, "pointer": "pinch", "x": 1, "y": 2})", ":3: \"pointer\" must be"},
         {"frames out of order", 3, R"({"frame": 1, "pointer": "up", "x": 1, "y": 2})", ":4: frame 1 after frame"},
-        {"an event at a game time", 2, R"({"time": 3, "pointer": "up", "x": 1, "y": 2})", ":3: a recorded event is due at a \"frame\""},
+        {"an event at a game time", 2, R"({"time": 3, "pointer": "up", "x": 1, "y": 2})",
+         ":3: a recorded event is due at a \"frame\""},
         {"a damaged end", good.size() - 1, R"({"end": {"frames": "many"}})", ":" + last + ": an end line is"},
     };
     for (const Damage& d : damages) {
@@ -195,7 +196,8 @@ TEST(Replay, ARecordingKilledMidRunPlaysItsRecordedFrames) {
 TEST(Replay, AReplayTakesNoSceneSeedOrInputOfItsOwn) {
     TempDir dir;
     record(kScriptedRuns[0], dir);
-    for (const char* flag : {"--scene Level2", "--seed 3", "--input x.jsonl", "--frames 10", "--record y.rec"}) {
+    for (const char* flag : {"--scene Level2", "--seed 3", "--input x.jsonl", "--frames 10", "--record y.rec",
+                             "--prefs z.json"}) {
         SCOPED_TRACE(flag);
         CommandResult r = runGame(fmt::format("--headless --replay {} {}", (dir.path() / "run.rec").string(), flag));
         EXPECT_EQ(r.status, 2) << r.out;

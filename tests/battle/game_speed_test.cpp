@@ -165,7 +165,8 @@ TEST(GameSpeed, TheSameBattleAt2xEndsAlikeInGameTimeInHalfTheFrames) {
     {
         Level1Screen level;
         engine::Vec2 control = level.screen.screenPointOf(level.screen.at(kSpeed));
-        fast = fmt::format("{{\"time\": 0.5, \"pointer\": \"tap\", \"x\": {}, \"y\": {}}}\n", control.x, control.y) + orders;
+        fast = fmt::format("{{\"time\": 0.5, \"pointer\": \"tap\", \"x\": {}, \"y\": {}}}\n", control.x, control.y);
+        fast += orders;
     }
     testing_support::TempDir normalDir, fastDir;
     Played normal = playLevel1(orders, normalDir);
@@ -189,5 +190,6 @@ TEST(GameSpeed, TheSameBattleAt2xEndsAlikeInGameTimeInHalfTheFrames) {
     constexpr double kCountdownFrames = 180;
     double normalPlay = static_cast<double>(normal.end.frame) - kCountdownFrames;
     double fastPlay = static_cast<double>(doubled.end.frame) - kCountdownFrames;
-    EXPECT_NEAR(fastPlay / normalPlay, 0.5, 0.03) << normal.end.frame << " frames at 1x, " << doubled.end.frame << " at 2x";
+    EXPECT_NEAR(fastPlay / normalPlay, 0.5, 0.03)
+        << normal.end.frame << " frames at 1x, " << doubled.end.frame << " at 2x";
 }
