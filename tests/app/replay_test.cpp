@@ -51,10 +51,12 @@ struct ScriptedRun {
     const char* args;
 };
 
-// The scripted runs of the tests: a Level1 battle to its end, the README's first win
-// from the opening scene, and the first run through the tutorials.
+// The scripted runs of the tests: a Level1 battle to its end, one paused by a
+// lost focus and resumed, the README's first win from the opening scene, and
+// the first run through the tutorials.
 const ScriptedRun kScriptedRuns[] = {
     {"Level1", "", "--scene Level1 --seed 4 --input " ST_TEST_DATA "/robustness/player.jsonl --seconds 120"},
+    {"FocusLost", "", "--scene Level1 --seed 4 --input " ST_TEST_DATA "/robustness/focus_pause.jsonl --frames 900"},
     {"FirstWin", ST_TEST_DATA "/progress/tutorials_done.json",
      "--seed 11 --input " ST_TEST_DATA "/progress/first_win.jsonl --seconds 60"},
     {"FirstRun", "", "--seed 5 --input " ST_TEST_DATA "/tutorials/first_run.jsonl --seconds 40"},
@@ -87,10 +89,15 @@ TEST(Replay, EveryScriptedRunOfTheTestsReplaysToTheSameReportAndLeavesTheStoreAl
         EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "replayed.json")), recorded);
         EXPECT_EQ(readFile(dir.path() / "prefs.json"), storeAfterRecording);
     }
-    // The battle must have been played, not only started.
+    // The battle must have been played, not only started, and the lost focus
+    // must have paused the other one: 720 frames after the countdown at 60 a
+    // second are 12 s of game time, less the pause.
     TempDir dir;
     nlohmann::json recorded = record(kScriptedRuns[0], dir);
     EXPECT_NE(recorded["battle"]["outcome"], "none") << recorded.dump(2);
+    TempDir focusDir;
+    nlohmann::json paused = record(kScriptedRuns[1], focusDir);
+    EXPECT_LT(paused["game_clock"].get<double>(), 12.0 - 5.0) << paused.dump(2);
 }
 
 // A window (SDL's offscreen driver) runs on the clock on the wall: every

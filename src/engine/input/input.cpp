@@ -6,6 +6,7 @@ namespace engine {
 
 void Input::beginFrame() {
     pressed_ = released_ = back_ = false;
+    focusChanges_.clear();
     std::erase_if(touches_, [](const ActiveTouch& t) {
         return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Cancelled;
     });
@@ -57,6 +58,10 @@ bool Input::apply(const InputEvent& e) {
             return true;
         case Kind::Back:
             back_ = true;
+            return true;
+        case Kind::FocusLost:
+        case Kind::FocusGained:
+            focusChanges_.push_back(e.kind == Kind::FocusGained);
             return true;
         case Kind::TouchDown: {
             if (findDevice(e.device)) return true;  // a repeated down of a finger already down

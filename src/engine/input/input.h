@@ -28,8 +28,12 @@ struct Touch {
 };
 
 struct InputEvent {
-    // Back: the Escape key, or the phone's Back key.
-    enum class Kind { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back };
+    // Back: the Escape key, or the phone's Back key. FocusLost and
+    // FocusGained: the window's focus or the app's foreground, which the
+    // presentation tells the world once the frame's events are applied.
+    enum class Kind {
+        PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, TouchCancel, Back, FocusLost, FocusGained
+    };
     Kind kind = Kind::PointerMove;
     Vec2 position;
     int64_t device = 0;  // the source's own finger id, for touch events
@@ -53,6 +57,8 @@ public:
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return pointer_; }
     bool backPressedThisFrame() const { return back_; }
+    // The focus changes of this frame in their order: true for a gain.
+    const std::vector<bool>& focusChangesThisFrame() const { return focusChanges_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // Touches in the order their fingers came down.
@@ -77,6 +83,7 @@ private:
     std::function<void(const InputEvent&)> listener_;
     std::vector<ActiveTouch> touches_;
     bool pressed_ = false, released_ = false, held_ = false, back_ = false;
+    std::vector<bool> focusChanges_;
     Vec2 pointer_;
 };
 

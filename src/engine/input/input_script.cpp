@@ -36,7 +36,7 @@ const Verb* findVerb(const Verb (&verbs)[N], const std::string& name) {
 
 bool needsPosition(Kind k) { return k == Kind::PointerDown || k == Kind::TouchDown || k == Kind::PointerMove || k == Kind::TouchMove; }
 
-constexpr std::string_view kEventKeys[] = {"frame", "time", "pointer", "touch", "finger", "x", "y", "world", "key"};
+constexpr std::string_view kEventKeys[] = {"frame", "time", "pointer", "touch", "finger", "x", "y", "world", "key", "focus"};
 
 [[noreturn]] void fail(const std::string& where, const std::string& fault) { throw LoadError(where + ": " + fault); }
 
@@ -73,6 +73,13 @@ Due readDue(const Json& j, const std::string& where) {
 // A key event names its key and nothing else.
 void checkKeyEvent(const Json& j, const std::string& where) {
     if (j.size() != 2 || j["key"] != "back") fail(where, "a key event is {\"frame\" or \"time\", \"key\": \"back\"}");
+}
+
+// A focus event says whether the focus was lost or gained, and nothing else.
+Kind readFocus(const Json& j, const std::string& where) {
+    if (j.size() != 2 || (j["focus"] != "lost" && j["focus"] != "gained"))
+        fail(where, "a focus event is {\"frame\" or \"time\", \"focus\": \"lost\" or \"gained\"}");
+    return j["focus"] == "lost" ? Kind::FocusLost : Kind::FocusGained;
 }
 
 const Verb& readVerb(const Json& j, const std::string& where) {
@@ -164,6 +171,10 @@ std::string InputScript::formatLine(uint64_t frame, const InputEvent& event, int
         j["key"] = "back";
         return j.dump();
     }
+    if (event.kind == Kind::FocusLost || event.kind == Kind::FocusGained) {
+        j["focus"] = event.kind == Kind::FocusLost ? "lost" : "gained";
+        return j.dump();
+    }
     if (touch) {
         j["touch"] = verb(kTouchVerbs);
         j["finger"] = finger;
@@ -185,6 +196,10 @@ InputScript::Scripted InputScript::parseLine(const std::string& line, const std:
     if (j.contains("key")) {
         checkKeyEvent(j, where);
         e.kind = Kind::Back;
+        return e;
+    }
+    if (j.contains("focus")) {
+        e.kind = readFocus(j, where);
         return e;
     }
     const Verb& verb = readVerb(j, where);

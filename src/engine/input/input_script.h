@@ -8,6 +8,8 @@
 //   {"frame": 40, "touch": "began", "finger": 0, "x": 100, "y": 700}
 //   {"frame": 45, "touch": "moved", "finger": 0, "x": 120, "y": 690}
 //   {"frame": 50, "touch": "ended", "finger": 0}
+//   {"frame": 60, "key": "back"}
+//   {"frame": 70, "focus": "lost"}                   (or "gained")
 // pointer: down, up, move, tap (down and up in the same frame);
 // touch: began, moved, ended, cancelled, tap (began, and ended a frame later).
 // An event without a position happens where its pointer or finger last was.

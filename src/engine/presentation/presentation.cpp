@@ -94,6 +94,8 @@ void Presentation::onInput(World& world) {
                          input_);
     }
     input_.beginFrame();
+    // Through the queue, so that a recording keeps them and a script can play them.
+    for (bool gained : input_.focusChangesThisFrame()) world.notifyApplicationFocus(gained);
     handleTaps();
 }
 
@@ -139,13 +141,13 @@ void Presentation::pumpWindowEvents() {
                     target_->refreshSize();
                     size = screenSize();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    world_.notifyApplicationFocus(false);
+                    input_.queue({Kind::FocusLost, {}, 0});
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    world_.notifyApplicationFocus(true);
+                    input_.queue({Kind::FocusGained, {}, 0});
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: world_.notifyApplicationFocus(false); break;
-            case SDL_APP_DIDENTERFOREGROUND: world_.notifyApplicationFocus(true); break;
+            case SDL_APP_WILLENTERBACKGROUND: input_.queue({Kind::FocusLost, {}, 0}); break;
+            case SDL_APP_DIDENTERFOREGROUND: input_.queue({Kind::FocusGained, {}, 0}); break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input_.queue({Kind::Back, {}, 0});

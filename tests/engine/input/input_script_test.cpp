@@ -185,6 +185,55 @@ TEST_F(InputFixture, TheLibrarysTouchToMouseCopiesDoNotDoubleATap) {
     EXPECT_EQ(probe.pressedFrames(), (Frames{1, 4})) << "a real mouse press still counts";
 }
 
+// A component's focus hook hears a scripted focus change in that frame, as
+// it hears the window's; and every event written as a line reads back as
+// the same event.
+namespace {
+struct FocusProbe : Component {
+    std::vector<std::pair<uint64_t, bool>> heard;
+    static const FieldTable<FocusProbe> fields;
+    void onApplicationFocus(bool hasFocus) override { heard.emplace_back(world().clock().frameCount(), hasFocus); }
+};
+const FieldTable<FocusProbe> FocusProbe::fields{};
+}  // namespace
+
+TEST(InputScriptFocus, AScriptedFocusChangeReachesTheFocusHooksInItsFrame) {
+    TestWorld t(ST_ASSETS_DIR, [](Registry& r) { r.component<FocusProbe>("FocusProbe"); });
+    FocusProbe& probe = t.world->createEntity("Probe").addComponent<FocusProbe>();
+    t.run(1);
+    Presentation::of(*t.world).playScript(
+        InputScript::parse("{\"frame\": 3, \"focus\": \"lost\"}\n{\"frame\": 5, \"focus\": \"gained\"}\n", "focus"));
+    t.run(6);
+    EXPECT_EQ(probe.heard, (std::vector<std::pair<uint64_t, bool>>{{3, false}, {5, true}}));
+}
+
+TEST(InputScriptFile, EveryEventWrittenAsALineReadsBackAsTheSameEvent) {
+    using Kind = InputEvent::Kind;
+    const InputEvent events[] = {
+        {Kind::PointerDown, {12.25f, 700.1f}, 0}, {Kind::PointerMove, {13, 701}, 0}, {Kind::PointerUp, {14, 702}, 0},
+        {Kind::TouchDown, {100, 200}, 3},         {Kind::TouchMove, {101, 201}, 3}, {Kind::TouchUp, {102, 202}, 3},
+        {Kind::TouchCancel, {5, 6}, 3},           {Kind::Back, {14, 702}, 0},       {Kind::FocusLost, {14, 702}, 0},
+        {Kind::FocusGained, {14, 702}, 0},
+    };
+    std::string text;
+    for (const InputEvent& e : events) text += InputScript::formatLine(7, e, e.device) + "\n";
+    InputScript script = InputScript::parse(text, "written");
+    Input input;
+    std::vector<InputEvent> queued;
+    input.setListener([&](const InputEvent& e) { queued.push_back(e); });
+    script.deliver(7, 0, [](Vec2 p) { return std::optional<Vec2>(p); }, input);
+    ASSERT_EQ(queued.size(), std::size(events)) << text;
+    for (size_t i = 0; i < queued.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(queued[i].kind, events[i].kind);
+        EXPECT_EQ(queued[i].position.x, events[i].position.x);
+        EXPECT_EQ(queued[i].position.y, events[i].position.y);
+        if (i >= 3 && i <= 6) {
+            EXPECT_EQ(queued[i].device, events[i].device);
+        }
+    }
+}
+
 TEST(InputScriptFile, BadLinesNameTheFileTheLineAndTheFault) {
     struct Case {
         const char* line;
@@ -201,6 +250,8 @@ TEST(InputScriptFile, BadLinesNameTheFileTheLineAndTheFault) {
         {R"({"frame": 1, "pointer": "down", "x": 1})", "\"x\" and \"y\" must both be numbers"},
         {R"({"frame": 1, "pointer": "tap", "world": [1]})", "\"world\" must be [x, y]"},
         {R"({"frame": 1, "pointer": "up", "button": 2})", "unknown key 'button'"},
+        {R"({"frame": 1, "focus": "away"})", "a focus event is"},
+        {R"({"frame": 1, "focus": "lost", "x": 1})", "a focus event is"},
     };
     for (const Case& c : cases) {
         try {
