@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 using testing_support::CommandResult;
 using testing_support::TempDir;
 
-CommandResult runGame(const std::string& args) {
+CommandResult runGame(const std::string& args, const std::string& env = "") {
     return testing_support::runCommand(
-        fmt::format("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy {} {} 2>&1", ST_BINARY, args));
+        fmt::format("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy {} {} {} 2>&1", env, ST_BINARY, args));
 }
 
 std::string readFile(const fs::path& path) {
@@ -62,12 +62,15 @@ const ScriptedRun kScriptedRuns[] = {
     {"FirstRun", "", "--seed 5 --input " ST_TEST_DATA "/tutorials/first_run.jsonl --seconds 40"},
 };
 
-// Records `run` headless into dir/run.rec; returns the run's report.
+// Records `run` into dir/run.rec, headless, or in a window when `mode` is
+// empty; returns the run's report.
 nlohmann::json record(const ScriptedRun& run, const TempDir& dir, const std::string& mode = "--headless") {
     fs::path prefs = dir.path() / "prefs.json";
     if (*run.store) fs::copy_file(run.store, prefs, fs::copy_options::overwrite_existing);
+    const bool window = mode.empty();
     CommandResult r = runGame(fmt::format("{} {} --prefs {} --record {} --report {}", mode, run.args, prefs.string(),
-                                          (dir.path() / "run.rec").string(), (dir.path() / "recorded.json").string()));
+                                          (dir.path() / "run.rec").string(), (dir.path() / "recorded.json").string()),
+                              window ? "ASAN_OPTIONS=detect_leaks=0" : "");
     EXPECT_EQ(r.status, 0) << r.out;
     return nlohmann::json::parse(readFile(dir.path() / "recorded.json"));
 }
@@ -101,11 +104,13 @@ TEST(Replay, EveryScriptedRunOfTheTestsReplaysToTheSameReportAndLeavesTheStoreAl
 }
 
 // A window (SDL's offscreen driver) runs on the clock on the wall: every
-// frame has a frame time of its own, which the recording keeps.
+// frame has a frame time of its own, which the recording keeps. The window's
+// libraries keep a few allocations to the end, which the sanitizer build's
+// leak check would report as the game's: it is off for that run.
 TEST(Replay, AWindowsRecordingReplaysHeadlessToTheSameReport) {
     TempDir dir;
     ScriptedRun run{"Window", "", "--scene Level1 --seed 4 --input " ST_TEST_DATA "/robustness/player.jsonl --frames 500"};
-    nlohmann::json recorded = record(run, dir, "");
+    nlohmann::json recorded = record(run, dir, "");  // no --headless
     ASSERT_GT(linesOf(dir.path() / "run.rec").size(), 500u) << "a frame time line a frame";
     CommandResult r = replay(dir.path() / "run.rec", dir.path() / "replayed.json");
     ASSERT_EQ(r.status, 0) << r.out;
