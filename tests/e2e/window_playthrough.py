@@ -52,7 +52,7 @@ def screen_to_world(sx, sy):
 # Controls, in window pixels: the middles of their tap areas as the scenes
 # lay them out (canvas 540 x 960 centred on the window, y up in the scene files).
 CONTROLS = {
-    "tutorial level 1": (62, 330),
+    "tutorial level 1": (62, 350),
     "tutorial card portrait": (92, 256),
     "tutorial card info": (92, 393),
     "tutorial info panel": (270, 480),
@@ -452,7 +452,7 @@ def opening_and_tutorials(game):
     game.tap_control("portrait 2")
     game.tap_world(1.2, -2.2, settle=3)
     game.tap_world(1.2, 0.5, settle=4)
-    guards = [(1, 3.2), (-1, 3.2)]
+    guards = [(1, 2.8), (-1, 2.8)]
     state = {"hero": 0}
 
     def defeat_the_guards():
