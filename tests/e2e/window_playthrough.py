@@ -155,6 +155,7 @@ class Game:
     def __init__(self, binary, display, workdir, seed):
         if not shutil.which("xdotool"):
             raise Failure("xdotool is missing (Debian package xdotool; scripts/setup.sh installs it)")
+        self.binary = binary
         self.display = display
         self.workdir = workdir
         self.prefs = os.path.join(workdir, "prefs.json")
@@ -252,7 +253,7 @@ class Game:
             return [line.rstrip() for line in f if line.startswith("error:")]
 
     def store(self):
-        done = subprocess.run([self.binary_path, "--dump-prefs", "--prefs", self.prefs], capture_output=True,
+        done = subprocess.run([self.binary, "--dump-prefs", "--prefs", self.prefs], capture_output=True,
                               text=True, env=dict(self.env, SDL_VIDEODRIVER="offscreen"), timeout=30)
         if done.returncode != 0:
             raise Failure(f"--dump-prefs failed: {done.stdout}{done.stderr}")
@@ -453,6 +454,11 @@ def opening_and_tutorials(game):
     game.tap_world(1.2, -2.2, settle=3)
     game.tap_world(1.2, 0.5, settle=4)
     guards = [(1, 2.8), (-1, 2.8)]
+    picture = game.shot("tutorial-3-guards")
+    expect_drawn(picture, "the third tutorial's guards", TUTORIAL)
+    for guard in guards:
+        if red_share(picture, guard) < 0.02:
+            raise Failure(f"the third tutorial shows no guard at {guard}")
     state = {"hero": 0}
 
     def defeat_the_guards():
@@ -567,7 +573,6 @@ def play_through(binary, workdir, seed):
     game = None
     try:
         game = Game(binary, display, workdir, seed)
-        game.binary_path = binary
         started = time.time()
         opening_and_tutorials(game)
         log(f"tutorials done at {time.time() - started:.0f} s")
