@@ -163,6 +163,11 @@ class Game:
         self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # In a sanitizer build: the X, D-Bus and GL libraries of a window keep
+        # blocks to the end of the process (the GL driver is even unloaded
+        # before LeakSanitizer looks); the headless tests of the same build
+        # check the game's own leaks.
+        self.env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         self.output = open(os.path.join(workdir, "game.out"), "w")
         self.process = subprocess.Popen(
             [binary, "--prefs", self.prefs, "--seed", str(seed), "--log", self.log_path],
