@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs (only those missing), then
+# Installs the Debian packages the game and its tests need (only those missing;
+# Xvfb, xdotool and Pillow for the window playthrough of tests/e2e/), then
 # configures and builds into ${BUILD_DIR:-build}. Extra CMake options may be
 # passed in CMAKE_ARGS.
 set -euo pipefail
@@ -8,7 +9,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libbox2d-dev librecast-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3
+          xvfb xdotool python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

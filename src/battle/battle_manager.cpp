@@ -18,6 +18,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
 #include "progress/game_status.h"
+#include "progress/level_selection.h"
 #include "sound/sound_manager.h"
 #include "units/health.h"
 #include "units/hero_unit.h"
@@ -278,11 +279,17 @@ void BattleManager::goToToturialMenu() { loadScene("TutorialHomeMenu"); }
 void BattleManager::goToNextLevel() {
     int level = world().scenes().activeBuildIndex() - kFirstLevelBuildIndex + 1;
     int next = std::clamp(level + 1, 1, kLastLevel);
-    if (auto* progress = componentOf<GameStatus>(gs))
-        progress->lastLevelCosen = next;
-    else
+    auto* progress = componentOf<GameStatus>(gs);
+    if (!progress) {
         engine::logError(fmt::format("BattleManager: no GameStatus in the scene '{}'; the next level is not stored",
                                      world().scenes().activeName()));
+    } else if (next == level || !LevelSelection::isUnlocked(*progress, next)) {
+        // Never into a locked level (the end panel hides Next then): home instead.
+        loadScene("HomeMenu");
+        return;
+    } else {
+        progress->lastLevelCosen = next;
+    }
     loadScene("ChooseHeroes");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_text.h"
+#include "progress/level_selection.h"
 #include "engine/core/world.h"
 #include "sound/sound_manager.h"
 
@@ -43,6 +44,7 @@ const engine::FieldTable<EndGame> EndGame::fields{
     engine::field("coinsDisplay", &EndGame::coinsDisplay),
     engine::field("xpDisplay", &EndGame::xpDisplay),
     engine::field("restartButton", &EndGame::restartButton),
+    engine::field("nextButton", &EndGame::nextButton),
     engine::field("goldStar1", &EndGame::goldStar1),
     engine::field("goldStar2", &EndGame::goldStar2),
     engine::field("goldStar3", &EndGame::goldStar3),
@@ -75,6 +77,12 @@ void EndGame::onStart() {
         endTimeGame(score);
     else
         endScoreGame(score);
+    setActive(nextButton, nextLevelOpen());
+}
+
+bool EndGame::nextLevelOpen() const {
+    const GameStatus* status = gs.get();
+    return status && levelId > 0 && LevelSelection::isUnlocked(*status, levelId + 1);
 }
 
 float EndGame::readScore() const {

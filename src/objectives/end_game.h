@@ -7,7 +7,8 @@
 // gives 3), records the level as won with the best stars it has ever had,
 // pays the level's coins for this win's stars and saves the game status at
 // once, so the result survives the game being killed on the panel. A loss
-// hides the reward captions and changes no progress. Any later activation
+// hides the reward captions and changes no progress. Either way the next
+// level's control shows only when that level is open. Any later activation
 // changes nothing.
 //
 // The panel entity has to be inactive when the battle starts.
@@ -53,6 +54,9 @@ public:
     engine::EntityRef coinsDisplay;  // carries the UI text of the coins won
     engine::EntityRef xpDisplay;     // no value is written into it
     engine::EntityRef restartButton;
+    // Shown only when the level after this one is open once the result is
+    // recorded (the home menu's unlock rule): Next never leads to a locked level.
+    engine::EntityRef nextButton;
     engine::EntityRef goldStar1, goldStar2, goldStar3;
 
     // The decision once the panel has started; None before.
@@ -76,6 +80,7 @@ private:
     void wonMessage(int score);
     void lostMessage();
     void recordWin(GameStatus& status);
+    bool nextLevelOpen() const;
 
     MatchOutcome outcome_ = MatchOutcome::None;
     int stars_ = 0;

@@ -57,6 +57,7 @@ const engine::FieldTable<HeroCard> HeroCard::fields{
     engine::field("profileImage", &HeroCard::profileImage),
     engine::field("familyImage", &HeroCard::familyImage),
     engine::field("menuShade", &HeroCard::menuShade),
+    engine::field("underThirdPlace", &HeroCard::underThirdPlace),
     engine::operation("onClick", &HeroCard::onClick),
     engine::operation("onUse", &HeroCard::onUse),
     engine::operation("onUpgrade", &HeroCard::onUpgrade),
@@ -178,6 +179,7 @@ void HeroCard::upgradeButtonUpdate() {
 
 void HeroCard::closeMenu() {
     for (const engine::EntityRef* control : {&useB, &infoB, &infoP, &upgradeB, &menuShade}) setShown(*control, false);
+    restoreUnderThirdPlace();
     // The decoration comes back where no upgrade button takes its place.
     if (upgradeStat == upgradeStatus::ready)
         upgradeButtonUpdate();
@@ -221,6 +223,7 @@ void HeroCard::openMenuByState() {
                 placeAtHeight(upgradeB, kThirdPlace);
                 setShown(upgradeB, true);
                 setText(upgradeButtonText, std::to_string(upgradeCost));
+                hideUnderThirdPlace();
             }
             break;
         case cardStatus::inUse:
@@ -231,6 +234,20 @@ void HeroCard::openMenuByState() {
             }
             break;
     }
+}
+
+void HeroCard::hideUnderThirdPlace() {
+    for (const engine::EntityRef& control : underThirdPlace) {
+        engine::Entity* e = control.get();
+        if (!e || !e->activeSelf()) continue;
+        e->setActive(false);
+        hiddenByMenu_.push_back(control);
+    }
+}
+
+void HeroCard::restoreUnderThirdPlace() {
+    for (const engine::EntityRef& control : hiddenByMenu_) setShown(control, true);
+    hiddenByMenu_.clear();
 }
 
 bool HeroCard::pay() {

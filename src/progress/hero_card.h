@@ -11,6 +11,7 @@
 // of the run. Every purchase and upgrade saves the game status at once, so
 // the next price follows the new level and a purchase survives a kill.
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
@@ -61,6 +62,11 @@ public:
     // places hang over the cards and buttons laid out below (and drawn before)
     // this card; a slip of the finger off a menu button must not reach those.
     engine::EntityRef menuShade;
+    // Controls of the screen under the menu's third place (the back and go
+    // controls beneath a bottom-row card): hidden while that place is used,
+    // so that no button stands half over another, and shown again as they
+    // were when the menu closes (go stays hidden where the screen hid it).
+    std::vector<engine::EntityRef> underThirdPlace;
     engine::Ref<engine::UIImage> profileImage, familyImage;
 
     void onStart() override;
@@ -96,6 +102,10 @@ protected:
 
 private:
     void openMenuByState();
+    void hideUnderThirdPlace();
+    void restoreUnderThirdPlace();
+
+    std::vector<engine::EntityRef> hiddenByMenu_;
     void decideUpgrade();
     void tintPortrait(bool owned);
     bool inDeck() const;

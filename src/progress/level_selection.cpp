@@ -36,8 +36,8 @@ const engine::FieldTable<LevelSelection> LevelSelection::fields{
 
 bool LevelSelection::isUnlocked(const GameStatus& status, int levelId) {
     if (levelId == 1) return true;
-    int count = static_cast<int>(status.levelsPlayed.size());
-    if (levelId < 2 || levelId > count) return false;
+    // The status keeps one place more than there are levels: no level 11 opens.
+    if (levelId < 2 || levelId > kLevelCount) return false;
     return status.levelsPlayed[levelId - 2] == 1 && status.xpLevel >= status.starsToUnlock[levelId - 1];
 }
 

@@ -36,7 +36,8 @@ public:
     void UpdateLevelImage();
     void unPress();
 
-    // The unlock rule on its own, for the level `levelId` (1 to 10).
+    static constexpr int kLevelCount = 10;
+    // The unlock rule on its own, for the level `levelId` (1 to 10; false for any other).
     static bool isUnlocked(const GameStatus& status, int levelId);
 
     static const engine::FieldTable<LevelSelection> fields;

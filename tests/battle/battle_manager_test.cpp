@@ -339,24 +339,28 @@ TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
     }
 }
 
-TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLevelIsCapped) {
+TEST_F(BattleManagerTest, TheBattlesWaysOutSetTheTimeScaleBackToOneAndTheNextLevelIsAnOpenOne) {
     struct Case {
         const char* from;
         void (BattleManager::*way)();
+        int playerLevel;  // Level8 opens at 11, for a player who has won Level7
         const char* to;
         int levelAfter;  // the saved level to play; 5 is the one the store starts with here
     };
     const Case cases[] = {
-        {"Level1", &BattleManager::goToMenu, "HomeMenu", 5},
-        {"Level1", &BattleManager::goToToturialMenu, "TutorialHomeMenu", 5},
-        {"Level1", &BattleManager::restartLevel, "ChooseHeroes", 5},
-        {"Level1", &BattleManager::goToNextLevel, "ChooseHeroes", 2},
-        {"Level7", &BattleManager::goToNextLevel, "ChooseHeroes", 8},
-        {"Level10", &BattleManager::goToNextLevel, "ChooseHeroes", 10},
+        {"Level1", &BattleManager::goToMenu, 3, "HomeMenu", 5},
+        {"Level1", &BattleManager::goToToturialMenu, 3, "TutorialHomeMenu", 5},
+        {"Level1", &BattleManager::restartLevel, 3, "ChooseHeroes", 5},
+        {"Level1", &BattleManager::goToNextLevel, 3, "ChooseHeroes", 2},
+        {"Level7", &BattleManager::goToNextLevel, 11, "ChooseHeroes", 8},
+        {"Level7", &BattleManager::goToNextLevel, 10, "HomeMenu", 5},  // Level8 still locked
+        {"Level10", &BattleManager::goToNextLevel, 20, "HomeMenu", 5},  // no level after the last
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(fmt::format("{} to {}", c.from, c.to));
+        SCOPED_TRACE(fmt::format("{} to {} at player level {}", c.from, c.to, c.playerLevel));
         t.prefs.setInt("lastLevelCosen", 5);
+        t.prefs.setInt("xpLevel", c.playerLevel);
+        for (int level = 1; level <= 10; ++level) t.prefs.setInt(fmt::format("playedlevel{}", level), 1);
         world.scenes().loadNow(c.from);
         if (!BattleManager::Instance(world)) {
             // A stand-in level: the two pieces the ways out use.
@@ -383,6 +387,7 @@ TEST_F(BattleManagerTest, TheEndPanelsButtonsPlayAgainOrGoOnToTheNextLevel) {
     } cases[] = {{"AgainButton", 1}, {"NextButton", 2}};
     for (const auto& c : cases) {
         t.prefs.setInt("lastLevelCosen", 1);
+        t.prefs.setInt("playedlevel1", 1);  // Level2 is open
         world.scenes().loadNow("Level1");
         t.run(1);
         named(c.button).getComponent<engine::Button>()->click();

@@ -1,11 +1,12 @@
 // Where each level scene puts the end panel's Again and Next buttons: inside
 // the panel's picture, within its candy rim, clear of each other and of the
-// panel's Menu button; and Again is the restart control the panel hides
-// after a win.
+// panel's Menu button; Again is the restart control the panel hides after a
+// win, and Next shows only when it leads into an open level.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_element.h"
 #include "objectives/end_game.h"
+#include "objectives/sugar_manager.h"
+#include "objectives/timer_countdown.h"
+#include "progress/menu_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -62,5 +66,38 @@ TEST(EndPanelLayout, AgainAndNextStandInsideThePanelInEveryLevel) {
         EXPECT_FALSE(a.overlaps(n));
         EXPECT_FALSE(a.overlaps(menu));
         EXPECT_FALSE(n.overlaps(menu));
+    }
+}
+
+// Next leads on only into an open level: after the result is recorded the
+// home menu's unlock rule decides whether the panel shows it.
+TEST(EndPanelNext, ShowsOnlyWhenTheLevelAfterThisOneIsOpen) {
+    struct Case {
+        int level;
+        float score;
+        std::map<std::string, int> store;
+        bool nextShown;
+    } cases[] = {
+        {1, 100, {}, true},                                      // the win opens Level2
+        {1, -50, {}, false},                                     // a first loss opens nothing
+        {1, -50, {{"playedlevel1", 1}}, true},                   // Level2 was open before the loss
+        {2, 100, {{"playedlevel1", 1}, {"xpLevel", 0}}, false},  // Level3 wants player level 1
+        {2, 100, {{"playedlevel1", 1}, {"xpLevel", 1}}, true},
+        {10, 100, {{"xpLevel", 30}}, false},                     // no level after the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("Level{} ending at {}", c.level, c.score));
+        testing_support::MenuScreen screen;
+        screen.t.prefs.setInt("lastLevelCosen", c.level);
+        for (const auto& [key, value] : c.store) screen.t.prefs.setInt(key, value);
+        screen.world.scenes().loadNow(fmt::format("Level{}", c.level));
+        screen.t.runSeconds(3.5);  // the start countdown
+        screen.world.findComponent<game::SugarManager>()->OnScoreChange.raise(c.score);
+        screen.world.findComponent<game::TimerCountdown>()->secondsLeft = 0;
+        screen.t.run(2);
+        game::EndGame* end = game::EndGame::findIn(screen.world);
+        ASSERT_TRUE(end && end->outcome() != game::MatchOutcome::None);
+        EXPECT_EQ(end->nextButton.get(), end->entity().childByName("NextButton"));
+        EXPECT_EQ(screen.shown("EndPanel/NextButton"), c.nextShown);
     }
 }

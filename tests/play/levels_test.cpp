@@ -27,6 +27,8 @@
 #include "play/battle_invariants.h"
 #include "play/battle_play.h"
 #include "play/collection_plan.h"
+#include "progress/game_status.h"
+#include "progress/level_selection.h"
 #include "support/battle_world.h"
 
 using game::MatchOutcome;
@@ -40,6 +42,7 @@ struct Played {
     play::BattleResult result;
     bool againShown = false;
     bool nextShown = false;
+    bool nextOpen = false;  // the level after it, by the home menu's rule, once the result is in
     std::vector<std::string> broken;  // rules of the invariants, described
 };
 
@@ -74,6 +77,8 @@ Played playLevel(int level, uint32_t seed, play::Player player, const play::Coll
                                                           : nullptr;
     played.againShown = again && again->activeInHierarchy();
     played.nextShown = next && next->activeInHierarchy();
+    const auto* status = t.world->findComponent<game::GameStatus>();
+    played.nextOpen = status && game::LevelSelection::isUnlocked(*status, level + 1);
     return played;
 }
 
@@ -90,12 +95,13 @@ TEST_P(LevelBalance, TheGoodPlayerWinsWithThreeStarsAndAnIdleOneLoses) {
         EXPECT_EQ(good.result.outcome, MatchOutcome::Won) << "score " << good.result.score;
         EXPECT_EQ(good.result.stars, 3) << "score " << good.result.score;
         EXPECT_FALSE(good.againShown) << "a win hides the restart control";
-        EXPECT_TRUE(good.nextShown);
+        EXPECT_EQ(good.nextShown, good.nextOpen) << "Next only into an open level";
         EXPECT_TRUE(good.broken.empty()) << good.broken.front();
 
         Played idle = playLevel(level, seed, play::Player::Idle, collection);
         EXPECT_EQ(idle.result.outcome, MatchOutcome::Lost) << "score " << idle.result.score;
         EXPECT_TRUE(idle.againShown) << "a loss offers another try";
+        EXPECT_EQ(idle.nextShown, idle.nextOpen) << "Next only into an open level";
     }
 }
 

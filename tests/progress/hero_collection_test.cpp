@@ -4,8 +4,11 @@
 // back controls.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/hero_data_manage.h"
 #include "progress/chosen_hero_card.h"
@@ -400,4 +404,45 @@ TEST_F(Collection, TheInfoPanelShowsTheHerosValuesAndTheNextUpgrade) {
     EXPECT_EQ(screen.text(rows + "Upgrade/NeedsLevel/Value"), "3");
     EXPECT_EQ(screen.text(rows + "Upgrade/Price/Value"), "150");
     EXPECT_TRUE(shown(0, "InfoPanel/Rows/Upgrade"));
+}
+
+// An open menu's buttons stand over no other control of the screen: the back
+// and go controls under a bottom-row card's third place make way while it is
+// used, and come back as they were when it closes.
+TEST_F(Collection, AnOpenMenuStandsOverNoOtherControlAndTheControlsUnderItComeBackAsTheyWere) {
+    for (int toLevel : {0, 1}) {
+        for (int id = 0; id < 6; ++id) {
+            SCOPED_TRACE(fmt::format("isToLevel {}, card {}", toLevel, id));
+            CollectionScreen fixture;
+            fixture.open({{"Hero_3_Level", 1}, {"Hero_4_Level", 1}, {"Hero_5_Level", 1}, {"xpLevel", 20},
+                          {"coins", 5000}, {"isToLevel", toLevel}});
+            auto& s = fixture.screen;
+            const bool backBefore = s.shown("Screen/BackButton"), goBefore = s.shown("Screen/GoButton");
+            fixture.tapCard(id);
+            const engine::Entity& card = s.at(CollectionScreen::cardPath(id));
+            std::optional<engine::View> view = s.presentation.mainView();
+            auto rectOf = [&](const engine::UIImage& image) {
+                return image.placement(s.presentation.viewport(), view ? &*view : nullptr)->rect;
+            };
+            for (auto* button : s.world.findComponents<engine::Button>()) {
+                const engine::Entity& e = button->entity();
+                auto* image = e.getComponent<engine::UIImage>();
+                if (e.parent() != &card || !image || !image->picture) continue;  // the card's shown menu buttons
+                const engine::ScreenRect mine = rectOf(*image);
+                for (auto* other : s.world.findComponents<engine::Button>()) {
+                    const engine::Entity& o = other->entity();
+                    auto* picture = o.getComponent<engine::UIImage>();
+                    if (o.isDescendantOf(card) || &o == &card || !picture || !picture->picture) continue;
+                    const engine::ScreenRect r = rectOf(*picture);
+                    const bool overlap = mine.x < r.x + r.w && r.x < mine.x + mine.w && mine.y < r.y + r.h &&
+                                         r.y < mine.y + mine.h;
+                    EXPECT_FALSE(overlap) << e.name() << " stands over " << o.name();
+                }
+            }
+            fixture.tapCard(id);
+            ASSERT_FALSE(fixture.card(id).cardShow);
+            EXPECT_EQ(s.shown("Screen/BackButton"), backBefore);
+            EXPECT_EQ(s.shown("Screen/GoButton"), goBefore) << "go stays hidden where the screen hid it";
+        }
+    }
 }

@@ -474,3 +474,20 @@ TEST(TouchComfort, EveryBattlesControlsAndUnitsAreFingerSizedApartAndClearOfTheN
         check(screen, name + ", lost", Seen::Hud);
     }
 }
+
+// The tutorials as a first run meets them: each battle with its panel and
+// skip control over the field, each tutorial menu as it opens.
+TEST(TouchComfort, TheTutorialsControlsAndUnitsAreFingerSizedApartAndClearOfTheNotch) {
+    for (const char* name : {"Tutorial1.1", "Tutorial2", "Tutorial3.1"}) {
+        MenuScreen screen;
+        screen.world.scenes().loadNow(name);
+        screen.t.runSeconds(1.5);  // the fade in
+        check(screen, name, Seen::Field);
+    }
+    for (const char* name : {"TutorialHomeMenu", "TutorialChooseHeroes"}) {
+        MenuScreen screen;
+        screen.open(name);
+        screen.t.runSeconds(1.5);
+        check(screen, name);
+    }
+}

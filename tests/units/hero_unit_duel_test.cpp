@@ -96,9 +96,10 @@ TEST(HeroUnitDuel, TheDuelIsFoughtToTheEndAndEveryDeathLeavesAQuietUnit) {
         }
     }
     EXPECT_EQ(d.t.world->liveRoutineCount(), routinesAfter);
-    // The engine may say that there is no sound device; the battle says nothing.
+    // The engine may say that there is no sound device and which scene it
+    // loaded; the battle says nothing.
     for (const auto& line : d.log.lines())
-        EXPECT_TRUE(line.text.starts_with("No sound device")) << line.text;
+        EXPECT_TRUE(line.text.starts_with("No sound device") || line.text == "scene Duel loaded") << line.text;
 }
 
 TEST(HeroUnitDuel, TwoRunsOfTheDuelEndAlike) {

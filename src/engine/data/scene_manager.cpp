@@ -83,6 +83,8 @@ void SceneManager::switchTo(const Target& target) {
     activeIndex_ = target.index;
     activeFile_ = target.file;
     instantiateScene(world_, scene);
+    // The log tells where a run was: a window run has no report until it ends.
+    logMessage("scene " + target.name + " loaded");
 }
 
 void SceneManager::load(std::string_view name) { pending_ = std::string(name); }

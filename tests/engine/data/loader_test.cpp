@@ -7,6 +7,7 @@
 
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
 #include "support/recorder.h"
@@ -214,4 +215,12 @@ TEST_F(LoaderFixture, ABadSceneChangesNothingInTheLoadedScene) {
     EXPECT_NE(load(R"({"entities": [{"name": "New"}, {"components": {"Nope": {}}}]})"), "");
     EXPECT_NE(t->world->findByName("Stays"), nullptr);
     EXPECT_EQ(t->world->findByName("New"), nullptr);
+}
+
+// A window run has no report until it ends: the log says which scene it is in.
+TEST_F(LoaderFixture, EveryLoadedSceneIsNamedInTheLogAndABadOneIsNot) {
+    LogCapture log;
+    ASSERT_EQ(load(R"({"entities": [{"name": "Stays"}]})"), "");
+    EXPECT_NE(load(R"({"entities": [{"components": {"Nope": {}}}]})"), "");
+    EXPECT_EQ(log.joined(), "message: scene S loaded\n");
 }
