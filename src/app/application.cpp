@@ -25,6 +25,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/presentation/window_pacer.h"
 #include "engine/core/world.h"
+#include "play/autoplayer.h"
 
 namespace app {
 namespace {
@@ -285,6 +286,11 @@ int playGame(const Options& options, engine::PrefsStore& store, const BeforeLoop
     engine::World world(registry, assets);
     if (std::optional<int> status = setUpWorld(options, world, store)) return *status;
     if (std::optional<int> status = openFirstScene(options, world, store)) return *status;
+    if (options.autoplay) {
+        auto bot = std::make_unique<play::AutoplaySystem>(*options.autoplay);
+        bot->start(world);
+        world.addOwnedSystem(std::move(bot));
+    }
     if (beforeLoop) beforeLoop(world);
     Outcome outcome = play(options, world, store);
     engine::closeLogFile();

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/simulate_command.h"
+
 namespace app {
 
 std::optional<int> parseOptions(int argc, char** argv, Options& out) {
@@ -24,8 +26,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the game was built with)");
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
     cli.add_flag("--version", out.version, "Print the version and exit");
+    std::string autoplay;
+    cli.add_option("--autoplay", autoplay, "A bot plays the heroes' side by taps: " + strategyList())
+        ->check(CLI::IsMember(strategyNames()))
+        ->excludes("--input");
+    SimulateCommand simulate(cli);
     try {
         cli.parse(argc, argv);
+        if (!autoplay.empty()) out.autoplay = play::strategyNamed(autoplay);
+        out.simulate = simulate.options();
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
         return 0;
