@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/world.h"
+
 namespace play {
 
 namespace {
@@ -29,6 +31,9 @@ Autoplayer::Autoplayer(Player player)
     : player_(player), good_(player == Player::Focus ? GoodPlayer::Aim::WeakestEnemy : GoodPlayer::Aim::Sugar) {}
 
 void Autoplayer::play(engine::World& world) {
+    // While the game stands still the pause menu or the end panel is up:
+    // taps on the field would land on their controls.
+    if (world.clock().timeScale() == 0) return;
     if (player_ == Player::Pickups) pickups_.play(world);
     if (player_ == Player::Good || player_ == Player::Focus) good_.play(world);
 }
