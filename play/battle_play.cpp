@@ -4,15 +4,18 @@
 
 #include "battle/battle_manager.h"
 #include "engine/core/entity.h"
-#include "engine/input/input_script.h"
-#include "engine/data/load_context.h"
-#include "engine/presentation/presentation.h"
-#include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/data/load_context.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/presentation/presentation.h"
+#include "objectives/timer_countdown.h"
+#include "units/hero_unit.h"
 
 namespace play {
 
-Battle::Battle(engine::World& world, BattleSetup setup) : world_(world), setup_(std::move(setup)) {
+Battle::Battle(engine::World& world, BattleSetup setup)
+    : world_(world), setup_(std::move(setup)), player_(setup_.player) {
     // Taps still due from the battle before must not land in this one.
     engine::Presentation::of(world_).playScript(engine::InputScript{});
     world_.random().reseed(setup_.seed);
@@ -32,20 +35,28 @@ bool Battle::over() const {
 }
 
 void Battle::playFrame() {
-    if (setup_.player == Player::Pickups) player_.play(world_);
-    if (setup_.player == Player::Good) goodPlayer_.play(world_);
+    player_.play(world_);
     world_.runFrame(kFrame);
 }
 
 BattleResult Battle::result() const {
     const game::EndGame* end = end_.get();
     const game::BattleManager* manager = game::BattleManager::Instance(world_);
-    return {end ? end->outcome() : game::MatchOutcome::None,
-            end ? end->stars() : 0,
-            manager ? manager->currentGameScore() : 0,
-            world_.clock().realTime() - startReal_,
-            world_.clock().gameClock() - startGame_,
-            world_.clock().frameCount() - startFrame_};
+    const game::TimerCountdown* timer = world_.findComponent<game::TimerCountdown>();
+    BattleResult result{.outcome = end ? end->outcome() : game::MatchOutcome::None,
+                        .stars = end ? end->stars() : 0,
+                        .score = manager ? manager->currentGameScore() : 0,
+                        .secondsLeft = timer ? timer->secondsLeft : 0,
+                        .realSeconds = world_.clock().realTime() - startReal_,
+                        .gameSeconds = world_.clock().gameClock() - startGame_,
+                        .frames = world_.clock().frameCount() - startFrame_};
+    // Dead units are inactive: every entity, not only the active ones.
+    for (engine::Entity* entity : world_.allEntities())
+        if (const game::HeroUnit* unit = entity->getComponent<game::HeroUnit>()) {
+            if (unit->team() == game::Team::HeroUnit) result.heroDeaths += unit->deaths();
+            if (unit->team() == game::Team::EnemyUnit) result.enemyDeaths += unit->deaths();
+        }
+    return result;
 }
 
 }  // namespace play

@@ -1,6 +1,6 @@
 #pragma once
 // One headless battle, from the scene load to its end panel, played by
-// nobody, by the pickup player or by the good player. Benchmarks and tests
+// nobody or by one of the bots of play/autoplayer.h. Benchmarks and tests
 // drive it frame by frame and look at the world in between:
 //
 //   play::Battle battle(world, {.seed = 11, .player = play::Player::Pickups});
@@ -13,16 +13,13 @@
 
 #include "objectives/end_game.h"
 #include "engine/core/entity_ref.h"
-#include "play/good_player.h"
-#include "play/pickup_player.h"
+#include "play/autoplayer.h"
 
 namespace engine {
 class World;
 }
 
 namespace play {
-
-enum class Player { Idle, Pickups, Good };
 
 struct BattleSetup {
     uint32_t seed = 11;
@@ -37,6 +34,8 @@ struct BattleResult {
     game::MatchOutcome outcome = game::MatchOutcome::None;
     int stars = 0;     // of a win
     float score = 0;   // the shared score at the end
+    int secondsLeft = 0;  // on the countdown
+    int heroDeaths = 0, enemyDeaths = 0;
     double realSeconds = 0;
     double gameSeconds = 0;
     uint64_t frames = 0;
@@ -55,13 +54,14 @@ public:
     // The player's turn, then one frame.
     void playFrame();
     BattleResult result() const;
+    // The player's taps so far, as lines of an input script.
+    const std::string& script() const { return player_.script(); }
 
 private:
     engine::World& world_;
     BattleSetup setup_;
     engine::Ref<game::EndGame> end_;
-    PickupPlayer player_;
-    GoodPlayer goodPlayer_;
+    Autoplayer player_;
     double startReal_, startGame_;
     uint64_t startFrame_;
 };

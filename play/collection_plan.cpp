@@ -105,4 +105,11 @@ std::vector<Collection> planCollection(engine::World& world) {
     return plan;
 }
 
+void own(engine::PrefsStore& store, const Collection& collection) {
+    for (int id = 0; id < kHeroes; ++id)
+        store.setInt(game::HeroData::levelKey(id), collection.heroLevels[static_cast<size_t>(id)]);
+    for (int slot = 0; slot < 3; ++slot)
+        store.setInt(fmt::format("player{}", slot + 1), collection.deck[static_cast<size_t>(slot)]);
+}
+
 }  // namespace play

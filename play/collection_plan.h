@@ -14,7 +14,8 @@
 
 namespace engine {
 class World;
-}
+class PrefsStore;
+}  // namespace engine
 
 namespace play {
 
@@ -34,5 +35,9 @@ struct Collection {
 // One entry per level, in order. Reads the assets of the world; its
 // preference store is left as it was.
 std::vector<Collection> planCollection(engine::World& world);
+
+// Writes the hero levels and the deck of `collection` into `store`, as a
+// player who owns it has them.
+void own(engine::PrefsStore& store, const Collection& collection);
 
 }  // namespace play

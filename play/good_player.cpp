@@ -1,7 +1,5 @@
 #include "play/good_player.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,9 +8,7 @@
 #include "battle/control_points_manager.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
-#include "engine/input/input_script.h"
 #include "engine/physics/collider.h"
-#include "engine/presentation/presentation.h"
 #include "objectives/hill.h"
 #include "units/hero_unit.h"
 #include "units/movment2d.h"
@@ -24,8 +20,8 @@ namespace {
 // The figures below were chosen by playing all ten levels over many seeds
 // (docs/balance.md): collecting first and fighting only for the sugar won
 // the most, and more than one hero on the same enemy won less.
-constexpr uint64_t kTapToOrder = 25;  // frames: a single tap is reported 0.3 s after it
-constexpr uint64_t kLookEvery = 6;    // frames between two looks at the field
+constexpr double kTapToOrder = 25.0 / 60;  // seconds: a single tap is reported 0.3 s after it
+constexpr double kLookEvery = 0.1;         // seconds between two looks at the field
 constexpr float kThreat = 1.8f;       // an enemy this near a pickup is about to take it
 constexpr float kHome = 4.5f;         // fights are picked no farther than this from a hero respawn point
 constexpr float kGuarded = 0.9f;      // a pickup this near an enemy is left to the fight
@@ -37,10 +33,6 @@ constexpr float kWorthGoingFor = 0.6f;
 
 engine::Vec2 at(const engine::Entity& e) { return e.position().xy(); }
 float distance(const engine::Entity& a, const engine::Entity& b) { return (at(a) - at(b)).magnitude(); }
-
-std::string tap(uint64_t frame, engine::Vec2 p) {
-    return fmt::format(R"({{"frame": {}, "pointer": "tap", "world": [{}, {}]}})", frame, p.x, p.y) + "\n";
-}
 
 // Not yet touched and not flying to the score.
 bool lies(const engine::Entity& pickup) {
@@ -94,14 +86,22 @@ void GoodPlayer::play(engine::World& world) {
         return;
     }
     if (frame < nextLook_ || world.clock().timeScale() == 0) return;
-    nextLook_ = frame + kLookEvery;
+    nextLook_ = frame + Taps::framesIn(world, kLookEvery);
     game::BattleManager* manager = game::BattleManager::Instance(world);
     if (!manager || manager->getHeroes().empty()) return;
     forgetEndedErrands(world);
+    if (Order order = nextOrder(world); order.hero) give(world, order);
+}
+
+GoodPlayer::Order GoodPlayer::nextOrder(engine::World& world) const {
+    if (aim_ == Aim::WeakestEnemy) {
+        Order order = focusFire(world);
+        return order.hero || !world.findAllWithTag("EnemyUnit").empty() ? order : collection(world);
+    }
     Order order = collection(world);
     if (!order.hero) order = fight(world, true);
     if (!order.hero) order = fight(world, false);
-    if (order.hero) give(world, order);
+    return order;
 }
 
 void GoodPlayer::forgetEndedErrands(engine::World& world) {
@@ -167,6 +167,25 @@ GoodPlayer::Order GoodPlayer::fight(engine::World& world, bool nearHomeOnly) con
     return {nearest->ref(), threat->ref(), kFightFor};
 }
 
+// The living enemy with the least health, for the free hero nearest to it;
+// heroes already on it do not keep the others away.
+GoodPlayer::Order GoodPlayer::focusFire(engine::World& world) const {
+    engine::Entity* weakest = nullptr;
+    float least = std::numeric_limits<float>::max();
+    for (engine::Entity* enemy : world.findAllWithTag("EnemyUnit")) {
+        const game::HeroUnit* unit = enemy->getComponent<game::HeroUnit>();
+        if (float left = unit ? unit->currentHealth() : 0; left > 0 && left < least)
+            least = left, weakest = enemy;
+    }
+    if (!weakest) return {};
+    engine::Entity* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (engine::Entity* hero : freeHeroes(world))
+        if (float d = distance(*hero, *weakest); d < best) best = d, nearest = hero;
+    if (!nearest) return {};
+    return {nearest->ref(), weakest->ref(), kFightFor};
+}
+
 // Taps the hero unless it is the selected one, and the target at once or,
 // after a selection, once the selection has been reported.
 void GoodPlayer::give(engine::World& world, const Order& order) {
@@ -181,8 +200,8 @@ void GoodPlayer::give(engine::World& world, const Order& order) {
         tapTarget(world);
         return;
     }
-    tapAt(world, frame, at(*order.hero.get()));
-    targetTapAt_ = frame + kTapToOrder;
+    taps_.onField(world, frame, at(*order.hero.get()));
+    targetTapAt_ = frame + Taps::framesIn(world, kTapToOrder);
     nextLook_ = targetTapAt_;
 }
 
@@ -190,15 +209,9 @@ void GoodPlayer::tapTarget(engine::World& world) {
     Order order = pending_;
     pending_ = {};
     if (!order.target || !order.target->activeInHierarchy() || !order.hero) return;
-    tapAt(world, targetTapAt_, at(*order.target.get()));
+    taps_.onField(world, targetTapAt_, at(*order.target.get()));
     errands_.push_back({order.hero, order.target, world.clock().gameClock() + order.lasts});
-    nextLook_ = targetTapAt_ + kTapToOrder;
-}
-
-void GoodPlayer::tapAt(engine::World& world, uint64_t frame, engine::Vec2 point) {
-    std::string line = tap(frame, point);
-    engine::Presentation::of(world).playScript(engine::InputScript::parse(line, "good-player"));
-    script_ += line;
+    nextLook_ = targetTapAt_ + Taps::framesIn(world, kTapToOrder);
 }
 
 }  // namespace play

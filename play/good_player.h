@@ -12,12 +12,17 @@
 // and it never taps while the heroes' command points cannot pay the order.
 // A hero counts as busy until its pickup is gone, its enemy is dead or its
 // errand has taken too long.
+//
+// Aimed at the weakest enemy instead, every free hero in turn is sent onto
+// the living enemy with the least health (focus fire), and pickups are
+// collected only while no enemy is on the field.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/entity_ref.h"
 #include "engine/core/math.h"
+#include "play/taps.h"
 
 namespace engine {
 class World;
@@ -28,10 +33,14 @@ namespace play {
 
 class GoodPlayer {
 public:
+    enum class Aim { Sugar, WeakestEnemy };
+
+    explicit GoodPlayer(Aim aim = Aim::Sugar) : aim_(aim) {}
+
     // Call once before each frame; gives an order when one is due.
     void play(engine::World& world);
     // Every tap given so far, as lines of an input script.
-    const std::string& script() const { return script_; }
+    const std::string& script() const { return taps_.script(); }
 
 private:
     // A hero sent somewhere: it counts as busy until the errand ends.
@@ -52,11 +61,13 @@ private:
     std::vector<engine::Entity*> freeHeroes(engine::World& world) const;
     Order collection(engine::World& world) const;
     Order fight(engine::World& world, bool nearHomeOnly) const;
+    Order focusFire(engine::World& world) const;
+    Order nextOrder(engine::World& world) const;
     void give(engine::World& world, const Order& order);
     void tapTarget(engine::World& world);
-    void tapAt(engine::World& world, uint64_t frame, engine::Vec2 point);
 
-    std::string script_;
+    Aim aim_;
+    Taps taps_;
     std::vector<Errand> errands_;
     // An order whose hero has been tapped: its target is tapped where it
     // stands once the selection has been reported (enemies move meanwhile).

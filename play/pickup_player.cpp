@@ -1,29 +1,20 @@
 #include "play/pickup_player.h"
 
-#include <fmt/format.h>
-
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "battle/battle_manager.h"
 #include "engine/core/entity.h"
-#include "engine/input/input_script.h"
-#include "engine/presentation/presentation.h"
 #include "engine/core/world.h"
 
 namespace play {
 
 namespace {
 
-constexpr double kOrderEvery = 1.5;   // seconds between two orders
-constexpr uint64_t kTapToOrder = 25;  // frames: a single tap is reported 0.3 s after it
+constexpr double kOrderEvery = 1.5;        // seconds between two orders
+constexpr double kTapToOrder = 25.0 / 60;  // seconds: a single tap is reported 0.3 s after it
 
 engine::Vec2 at(const engine::Entity& e) { return {e.position().x, e.position().y}; }
-
-std::string tap(uint64_t frame, engine::Vec2 p) {
-    return fmt::format(R"({{"frame": {}, "pointer": "tap", "world": [{}, {}]}})", frame, p.x, p.y) + "\n";
-}
 
 engine::Entity* nearestPickup(engine::World& world, engine::Vec2 from) {
     engine::Entity* best = nullptr;
@@ -48,10 +39,9 @@ void PickupPlayer::play(engine::World& world) {
     if (!hero || !hero->activeInHierarchy()) return;
     engine::Entity* pickup = nearestPickup(world, at(*hero));
     if (!pickup) return;
-    uint64_t frame = world.clock().frameCount() + 1;
-    std::string script = tap(frame, at(*hero)) + tap(frame + kTapToOrder, at(*pickup));
-    engine::Presentation::of(world).playScript(engine::InputScript::parse(script, "pickup-player"));
-    script_ += script;
+    const uint64_t frame = world.clock().frameCount() + 1;
+    taps_.onField(world, frame, at(*hero));
+    taps_.onField(world, frame + Taps::framesIn(world, kTapToOrder), at(*pickup));
 }
 
 }  // namespace play

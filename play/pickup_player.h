@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "play/taps.h"
+
 namespace engine {
 class World;
 }
@@ -18,10 +20,10 @@ public:
     void play(engine::World& world);
     // Every tap given so far, as lines of an input script: the command line
     // plays the same battle again with them.
-    const std::string& script() const { return script_; }
+    const std::string& script() const { return taps_.script(); }
 
 private:
-    std::string script_;
+    Taps taps_;
     double nextOrder_ = 0;  // real time of the world's clock
     size_t turn_ = 0;
 };

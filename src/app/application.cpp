@@ -27,6 +27,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/presentation/window_pacer.h"
 #include "engine/core/world.h"
+#include "play/autoplayer.h"
 
 namespace app {
 namespace {
@@ -370,6 +371,11 @@ int playGame(const Options& options, Session& session, engine::PrefsStore& store
     engine::World world(registry, assets);
     setUpWorld(options, session, world, store);
     if (std::optional<int> status = openFirstScene(options, session, world, store)) return *status;
+    if (options.autoplay) {
+        auto bot = std::make_unique<play::AutoplaySystem>(*options.autoplay);
+        bot->start(world);
+        world.addOwnedSystem(std::move(bot));
+    }
     if (beforeLoop) beforeLoop(world);
     Outcome outcome = play(options, session, world, store);
     engine::closeLogFile();

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/simulate_command.h"
+
 namespace app {
 
 std::optional<int> parseOptions(int argc, char** argv, Options& out) {
@@ -28,13 +30,21 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the game was built with)");
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
     cli.add_flag("--version", out.version, "Print the version and exit");
-    // A replay takes its scene, seed, frame time, input and length from the recording.
+    std::string autoplay;
+    cli.add_option("--autoplay", autoplay, "A bot plays the heroes' side by taps: " + strategyList())
+        ->check(CLI::IsMember(strategyNames()))
+        ->excludes("--input");
+    // A replay takes its scene, seed, frame time, input (a bot's taps too) and length from the recording.
     // Its store is a copy of the recorded one, so it takes no --prefs either.
     for (const char* flag :
-         {"--scene", "--seed", "--fixed-dt", "--input", "--frames", "--seconds", "--record", "--prefs"})
+         {"--scene", "--seed", "--fixed-dt", "--input", "--frames", "--seconds", "--record", "--prefs",
+          "--autoplay"})
         replay->excludes(cli.get_option(flag));
+    SimulateCommand simulate(cli);
     try {
         cli.parse(argc, argv);
+        if (!autoplay.empty()) out.autoplay = play::strategyNamed(autoplay);
+        out.simulate = simulate.options();
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
         return 0;

@@ -3,8 +3,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "play/autoplayer.h"
 
 namespace app {
+
+// `sugar-tactics simulate`: headless battles of the levels, played by bots,
+// summed up in a balance table.
+struct SimulateOptions {
+    std::vector<int> levels;                 // 1 to 10, in order
+    int battles = 0;                         // per level and strategy
+    uint64_t seed = 1;
+    std::vector<play::Player> strategies;    // in the order of play::strategies()
+    unsigned jobs = 0;                       // worker processes; 0: one per core this process may use
+    bool json = false;
+};
 
 struct Options {
     std::string scene;  // name, build index or scene file; empty: build index 0
@@ -24,6 +38,8 @@ struct Options {
     std::string assetsDir;
     bool dumpPrefs = false;
     bool version = false;
+    std::optional<play::Player> autoplay;  // a bot plays the heroes' side
+    std::optional<SimulateOptions> simulate;
 };
 
 // Parses argv; returns the exit status to end with at once (help, version,

@@ -27,7 +27,8 @@ TEST(CommandLine, HelpListsEveryFlag) {
     RunResult r = runGame("--help", dir);
     EXPECT_EQ(r.status, 0);
     for (const char* flag : {"--scene", "--headless", "--fixed-dt", "--frames", "--seconds", "--seed", "--prefs", "--log",
-                             "--input", "--screenshot", "--at-frame", "--report", "--record", "--replay", "--dump-prefs", "--version"})
+                             "--input", "--screenshot", "--at-frame", "--report", "--record", "--replay", "--dump-prefs", "--version",
+                             "--autoplay", "simulate"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 

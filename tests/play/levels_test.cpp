@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "engine/core/entity.h"
-#include "foundation/hero_data.h"
 #include "objectives/end_game.h"
 #include "play/battle_invariants.h"
 #include "play/battle_play.h"
@@ -51,17 +50,9 @@ std::vector<play::Collection> plan() {
     return play::planCollection(*t.world);
 }
 
-// The store of a player who owns `collection`: hero levels and deck.
-void own(engine::PrefsStore& store, const play::Collection& collection) {
-    for (int id = 0; id < play::kHeroes; ++id)
-        store.setInt(game::HeroData::levelKey(id), collection.heroLevels[static_cast<size_t>(id)]);
-    for (int slot = 0; slot < 3; ++slot)
-        store.setInt(fmt::format("player{}", slot + 1), collection.deck[static_cast<size_t>(slot)]);
-}
-
 Played playLevel(int level, uint32_t seed, play::Player player, const play::Collection& collection) {
     testing_support::BattleWorld t;
-    own(t.prefs, collection);
+    play::own(t.prefs, collection);
     play::Battle battle(*t.world, {.seed = seed, .player = player, .scene = fmt::format("Level{}", level)});
     play::BattleInvariants invariants(*t.world);
     Played played;
