@@ -26,7 +26,13 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 prefix=$(./scripts/web-deps.sh)
 build_dir=${WEB_BUILD_DIR:-build-web}
+# Libraries of another key (new archives) sit in another folder: the paths
+# that an earlier configure found and cached would still name the old ones.
+if [ "$(cat "$build_dir/web-deps-prefix" 2>/dev/null)" != "$prefix" ]; then
+  rm -f "$build_dir/CMakeCache.txt"
+fi
 emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" ${CMAKE_ARGS:-}
+echo "$prefix" > "$build_dir/web-deps-prefix"
 cmake --build "$build_dir" -j "${WEB_JOBS:-3}"
 ls -l "$build_dir"/sugar-tactics.{html,js,wasm,data}

@@ -12,7 +12,8 @@ root=$PWD
 # modules, which a Node from elsewhere does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-key=$( { cat third_party/SHA256SUMS scripts/web-deps.sh; emcc --version | head -1; } | sha256sum | cut -c1-16)
+# sed reads all of the version text: a reader that stops early breaks emcc's pipe.
+key=$( { cat third_party/SHA256SUMS scripts/web-deps.sh; emcc --version | sed -n 1p; } | sha256sum | cut -c1-16)
 prefix=${WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sugar-tactics/web-deps}/$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
