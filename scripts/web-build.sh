@@ -31,6 +31,7 @@ build_dir=${WEB_BUILD_DIR:-build-web}
 if [ "$(cat "$build_dir/web-deps-prefix" 2>/dev/null)" != "$prefix" ]; then
   rm -f "$build_dir/CMakeCache.txt"
 fi
+# shellcheck disable=SC2086 # CMAKE_ARGS holds several options
 emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" ${CMAKE_ARGS:-}
 echo "$prefix" > "$build_dir/web-deps-prefix"
