@@ -186,9 +186,13 @@ std::vector<play::BattleResult> runInWorkers(size_t count, unsigned jobs, const 
 }
 
 unsigned usableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // a page has no processes to spread battles over
+#else
     cpu_set_t cores;
     if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+#endif
 }
 
 }  // namespace app

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -81,7 +85,13 @@ public:
         return {};
     }
 
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory, and its fsync would wait for IndexedDB
+    // in the middle of a frame; syncDirectory puts them there instead.
+    std::error_code sync(int) override { return {}; }
+#else
     std::error_code sync(int fd) override { return checkedCall(::fsync(fd)); }
+#endif
 
     std::error_code close(int fd) override {
         // On Linux the descriptor is gone even when close reports EINTR.
@@ -96,9 +106,17 @@ public:
     std::error_code syncDirectory(const std::string& dir) override {
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return lastError();
+#ifdef __EMSCRIPTEN__
+        // The folder's files last once the page has written them to its
+        // IndexedDB, which it does in the background (web/pre.js).
+        ::close(fd);
+        EM_ASM({ if (Module['persistStore']) Module['persistStore'](); });
+        return {};
+#else
         std::error_code error = checkedCall(::fsync(fd));
         ::close(fd);
         return error;
+#endif
     }
 
     std::error_code remove(const std::string& path) override { return checkedCall(::unlink(path.c_str())); }

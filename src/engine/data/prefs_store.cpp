@@ -1,14 +1,14 @@
 #include "engine/data/prefs_store.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <pwd.h>
 #include <unistd.h>
 
-#include <bit>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -62,17 +62,22 @@ bool isValidUtf8(const std::string& text) {
     }
 }
 
+bool sameBits(float a, float b) {
+    std::uint32_t bitsA = 0, bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
+}
+
 // The double of the shortest text that reads back as `f`, so that the file
 // says 0.1 and not 0.10000000149011612; `f` itself when that would not
-// round-trip to the same bits.
+// round-trip to the same bits (-0 reads back as 0). Through fmt and the
+// JSON parser rather than the float forms of <charconv>, which the
+// browser build's library lacks.
 double shortestDouble(float f) {
     if (!std::isfinite(f)) return f;
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, f).ptr;
-    double shortest = 0;
-    std::from_chars(text, end, shortest);
-    const bool sameBits = std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(f);
-    return sameBits ? shortest : f;
+    const double shortest = json::parse(fmt::format("{}", f)).get<double>();
+    return sameBits(static_cast<float>(shortest), f) ? shortest : f;
 }
 
 json floatToJson(float f) {

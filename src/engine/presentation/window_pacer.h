@@ -14,6 +14,8 @@ public:
     double waitNextFrame(int targetFrameRate, int displayRefreshRate);
 
 private:
+    // The browser build's waits are its page's animation frames.
+    static void sleepFor(double seconds);
     double last_ = -1;  // seconds on the performance counter
 };
 

@@ -1,0 +1,364 @@
+#!/usr/bin/env node
+// Plays the browser build (build-web/) in headless Chromium with a phone's
+// screen (412 x 915 CSS pixels at 2.6 device pixels each) and touch, through
+// the DevTools protocol: the page loads and shows the opening scene, taps
+// skip the tutorial, open level 1's collection and start Level1, the sound
+// runs after the first tap, and a reload opens the home menu again (the
+// progress kept in IndexedDB). Screenshots of each step land in the output
+// folder; the figures of the run in its results.json.
+//
+//   node tests/web/phone_test.js [BUILD_DIR] [OUTPUT_DIR]
+//
+// Exit status: 0 passed, 1 failed, 77 skipped (no Chromium that starts here,
+// or playwright-core not installed: `npm ci --prefix tests/web`).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+
+const SKIP = 77;
+const buildDir = path.resolve(process.argv[2] || 'build-web');
+const outDir = path.resolve(process.argv[3] || path.join(buildDir, 'phone-test'));
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 412, height: 915, scale: 2.6 };
+// The game lays out a 540 x 960 field, letterboxed into the page's canvas.
+const field = { width: 540, height: 960 };
+// Generous for a slow machine: the software-drawn page runs far below 60
+// frames a second on two cores.
+const stepTimeoutMs = Number(process.env.ST_WEB_STEP_TIMEOUT_MS || 60000);
+
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(SKIP);
+}
+
+let playwright;
+try {
+  playwright = require(path.join(__dirname, 'node_modules', 'playwright-core'));
+} catch (e) {
+  skip('playwright-core is not installed (npm ci --prefix tests/web)');
+}
+
+// ------------------------------------------------------------- pictures
+
+// The RGBA pixels of a PNG as Chromium writes them (8-bit RGB or RGBA,
+// not interlaced).
+function decodePng(bytes) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('ascii', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG form');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error(`unexpected PNG colour type ${body[9]}`);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      pixels[(y * width + x) * 4] = line[x * channels];
+      pixels[(y * width + x) * 4 + 1] = line[x * channels + 1];
+      pixels[(y * width + x) * 4 + 2] = line[x * channels + 2];
+      pixels[(y * width + x) * 4 + 3] = 255;
+    }
+    previous = line;
+  }
+  return { width, height, pixels };
+}
+
+// A coarse picture of the screen: the mean colour of each cell of a 27 x 48
+// grid, which is what the checks below compare.
+function cells(png) {
+  const image = decodePng(png);
+  const across = 27, down = 48;
+  const means = new Float64Array(across * down * 3);
+  for (let cy = 0; cy < down; ++cy) {
+    for (let cx = 0; cx < across; ++cx) {
+      const x0 = Math.floor(cx * image.width / across), x1 = Math.floor((cx + 1) * image.width / across);
+      const y0 = Math.floor(cy * image.height / down), y1 = Math.floor((cy + 1) * image.height / down);
+      const sum = [0, 0, 0];
+      for (let y = y0; y < y1; y += 2)
+        for (let x = x0; x < x1; x += 2)
+          for (let k = 0; k < 3; ++k) sum[k] += image.pixels[(y * image.width + x) * 4 + k];
+      const count = Math.ceil((y1 - y0) / 2) * Math.ceil((x1 - x0) / 2);
+      for (let k = 0; k < 3; ++k) means[(cy * across + cx) * 3 + k] = sum[k] / count;
+    }
+  }
+  return means;
+}
+
+// Mean difference of two coarse pictures, 0 (same) to 255.
+function difference(a, b) {
+  let total = 0;
+  for (let i = 0; i < a.length; ++i) total += Math.abs(a[i] - b[i]);
+  return total / a.length;
+}
+
+// A screen with content: not one colour, not mostly black or white.
+function contentOf(c) {
+  const buckets = new Set();
+  let dark = 0;
+  for (let i = 0; i < c.length; i += 3) {
+    buckets.add(`${c[i] >> 5},${c[i + 1] >> 5},${c[i + 2] >> 5}`);
+    if (c[i] + c[i + 1] + c[i + 2] < 30) ++dark;
+  }
+  return { colours: buckets.size, darkShare: dark / (c.length / 3) };
+}
+
+function hasContent(c) {
+  const { colours, darkShare } = contentOf(c);
+  // The letterbox bars are a fifth of a phone's tall screen.
+  return colours >= 12 && darkShare < 0.5;
+}
+
+// ------------------------------------------------------------- the page
+
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.data': 'application/octet-stream' };
+  const server = http.createServer((request, response) => {
+    const name = path.join(dir, path.normalize(decodeURIComponent(request.url.split('?')[0])));
+    if (!name.startsWith(dir) || !fs.existsSync(name) || !fs.statSync(name).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    fs.createReadStream(name).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Where a point of the game's 540 x 960 field is on the page.
+function onPage(x, y) {
+  const scale = Math.min(phone.width / field.width, phone.height / field.height);
+  return { x: (phone.width - field.width * scale) / 2 + x * scale,
+           y: (phone.height - field.height * scale) / 2 + y * scale };
+}
+
+// The store's file as the page last wrote it to IndexedDB, parsed, or null.
+async function storedPrefs(page) {
+  return page.evaluate(() => new Promise(resolve => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const read = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/sugar-tactics/prefs.json');
+      read.onsuccess = () => {
+        const entry = read.result;
+        db.close();
+        resolve(entry && entry.contents ? new TextDecoder().decode(entry.contents) : null);
+      };
+      read.onerror = () => resolve(null);
+    };
+  })).then(text => (text ? JSON.parse(text).values : null));
+}
+
+// From the start of the page's load to the game's first frame (web/pre.js).
+async function firstFrameSeconds(page) {
+  return page.evaluate(() => Module.firstFrameMs / 1000);
+}
+
+async function soundState(page) {
+  return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+}
+
+// ------------------------------------------------------------- the run
+
+class Run {
+  constructor(page) {
+    this.page = page;
+    this.shots = {};
+    this.failures = [];
+  }
+
+  // Waits until the screen holds still on something that has content and
+  // differs from every named earlier screen; keeps it under `name`.
+  async waitForNewScreen(name, unlike) {
+    const start = Date.now();
+    let last = null;
+    while (Date.now() - start < stepTimeoutMs) {
+      const now = cells(await this.page.screenshot({ scale: 'css' }));
+      const fresh = unlike.every(other => difference(now, this.shots[other].cells) > 12);
+      if (last && hasContent(now) && fresh && difference(now, last) < 6) {
+        fs.writeFileSync(path.join(outDir, `${name}.png`), await this.page.screenshot());
+        this.shots[name] = { cells: now, seconds: (Date.now() - start) / 1000 };
+        console.log(`${name}: shown after ${this.shots[name].seconds.toFixed(1)} s (${contentOf(now).colours} colours)`);
+        return true;
+      }
+      last = now;
+      await this.page.waitForTimeout(200);
+    }
+    fs.writeFileSync(path.join(outDir, `${name}-timeout.png`), await this.page.screenshot());
+    this.fail(`${name}: no new, steady screen with content within ${stepTimeoutMs / 1000} s`);
+    return false;
+  }
+
+  // Waits until the screen holds still on one of the named earlier screens;
+  // returns its name, or null.
+  async waitForKnownScreen(name, candidates) {
+    const start = Date.now();
+    let last = null;
+    while (Date.now() - start < stepTimeoutMs) {
+      const now = cells(await this.page.screenshot({ scale: 'css' }));
+      const known = candidates.find(other => difference(now, this.shots[other].cells) < 6);
+      if (last && known && difference(now, last) < 6) {
+        fs.writeFileSync(path.join(outDir, `${name}.png`), await this.page.screenshot());
+        console.log(`${name}: ${known} shown after ${((Date.now() - start) / 1000).toFixed(1)} s`);
+        return known;
+      }
+      last = now;
+      await this.page.waitForTimeout(200);
+    }
+    fs.writeFileSync(path.join(outDir, `${name}-timeout.png`), await this.page.screenshot());
+    this.fail(`${name}: none of ${candidates.join(', ')} within ${stepTimeoutMs / 1000} s`);
+    return null;
+  }
+
+  async tap(x, y) {
+    const at = onPage(x, y);
+    await this.page.touchscreen.tap(at.x, at.y);
+  }
+
+  check(ok, what) {
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+    if (!ok) this.failures.push(what);
+  }
+
+  fail(what) {
+    this.check(false, what);
+  }
+}
+
+// The first start: the opening scene, then the first tutorial, whose skip
+// control (bottom right) opens the home menu; level 1's button opens the
+// collection, whose go control starts the battle.
+async function firstVisit(run, url, results) {
+  const started = Date.now();
+  await run.page.goto(url);
+  if (!(await run.waitForNewScreen('opening', []))) return false;
+  // Until the opening scene is on the screen, as the test sees it.
+  results.startup_seconds = (Date.now() - started) / 1000;
+  results.first_frame_seconds = await firstFrameSeconds(run.page);
+  results.sound_before_tap = await soundState(run.page);
+  if (!(await run.waitForNewScreen('tutorial', ['opening']))) return false;
+  await run.tap(481, 921);  // the tutorial's skip control
+  if (!(await run.waitForNewScreen('home-menu', ['opening', 'tutorial']))) return false;
+  results.sound_after_tap = await soundState(run.page);
+  run.check(results.sound_after_tap === 'running', `the sound runs after the first tap (${results.sound_after_tap})`);
+  await run.tap(62, 310);  // level 1's button
+  if (!(await run.waitForNewScreen('collection', ['home-menu', 'tutorial']))) return false;
+  await run.tap(400, 915);  // the collection's go control
+  if (!(await run.waitForNewScreen('level1', ['collection', 'home-menu', 'tutorial']))) return false;
+  const prefs = await storedPrefs(run.page);
+  run.check(prefs && prefs.FinishedTutorial && prefs.FinishedTutorial.int === 1,
+            'IndexedDB holds the finished tutorial');
+  run.check(prefs && prefs.lastLevelCosen && prefs.lastLevelCosen.int === 1, 'IndexedDB holds level 1 as chosen');
+  return true;
+}
+
+// A reload starts afresh from the page's IndexedDB: past the opening scene
+// comes the home menu, not the tutorial.
+async function secondVisit(run, results) {
+  const started = Date.now();
+  await run.page.reload();
+  if (!(await run.waitForNewScreen('reload-opening', ['level1']))) return;
+  results.reload_startup_seconds = (Date.now() - started) / 1000;
+  results.reload_first_frame_seconds = await firstFrameSeconds(run.page);
+  const next = await run.waitForKnownScreen('reload-next', ['home-menu', 'tutorial']);
+  if (next) run.check(next === 'home-menu', `after a reload the home menu opens (${next})`);
+}
+
+function pageSizes() {
+  const sizes = {};
+  for (const ext of ['html', 'js', 'wasm', 'data']) {
+    const file = path.join(buildDir, `sugar-tactics.${ext}`);
+    const bytes = fs.readFileSync(file);
+    sizes[ext] = { bytes: bytes.length, gzip_bytes: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  return sizes;
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(buildDir, 'sugar-tactics.html')))
+    throw new Error(`no ${buildDir}/sugar-tactics.html: run scripts/web-build.sh first`);
+  if (!fs.existsSync(chromiumPath)) skip(`no Chromium at ${chromiumPath} (apt-get install chromium, or set CHROMIUM)`);
+  fs.mkdirSync(outDir, { recursive: true });
+  let browser;
+  try {
+    // No sandbox: CI runs as root, where Chromium's sandbox will not start.
+    // WebGL on the CPU, as a machine without a graphics card has it.
+    browser = await playwright.chromium.launch({
+      executablePath: chromiumPath,
+      args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
+      timeout: 60000,
+    });
+  } catch (e) {
+    skip(`Chromium cannot start here: ${e.message.split('\n')[0]}`);
+  }
+  const server = await serve(buildDir);
+  const results = { sizes: pageSizes() };
+  let run;
+  try {
+    const context = await browser.newContext({
+      viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
+      isMobile: true, hasTouch: true,
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', e => errors.push(e.message));
+    page.on('response', r => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+    // SDL asks for the main loop's timing, which a loop of the game's own
+    // does not have: a harmless line; failed loads come with their address above.
+    page.on('console', m => {
+      if (m.type() === 'error' && !/main loop does not exist|Failed to load resource/.test(m.text())) errors.push(m.text());
+    });
+    run = new Run(page);
+    const url = `http://127.0.0.1:${server.address().port}/sugar-tactics.html`;
+    if (await firstVisit(run, url, results)) await secondVisit(run, results);
+    run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  } finally {
+    server.close();
+    await browser.close();
+  }
+  results.failures = run.failures;
+  fs.writeFileSync(path.join(outDir, 'results.json'), JSON.stringify(results, null, 2) + '\n');
+  console.log(JSON.stringify(results, null, 2));
+  console.log(run.failures.length ? `FAILED: ${run.failures.length} check(s)` : 'PASSED');
+  process.exit(run.failures.length ? 1 : 0);
+}
+
+main().catch(e => {
+  console.error(`FAILED: ${e.stack || e}`);
+  process.exit(1);
+});

@@ -1,0 +1,69 @@
+// Runs before the game's main: the preference store's folder lives in the
+// browser's IndexedDB, the sound starts on the first tap, and the page
+// reports when the game has drawn (for the tests' start-up time).
+
+// The store's default place is $XDG_DATA_HOME/sugar-tactics/prefs.json.
+var storeRoot = '/data';
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  ENV['XDG_DATA_HOME'] = storeRoot;
+  // The page is the display: the game's check for one looks for a driver's name.
+  ENV['SDL_VIDEODRIVER'] = 'emscripten';
+  // The game's loop gives the page back to the browser itself (Asyncify):
+  // the library's own waits would come from code that cannot pause.
+  ENV['SDL_EMSCRIPTEN_ASYNCIFY'] = '0';
+  FS.mkdir(storeRoot);
+  FS.mount(IDBFS, {}, storeRoot);
+  addRunDependency('store');
+  FS.syncfs(true, function (error) {
+    if (error) console.error('sugar-tactics: cannot read the saved progress: ' + error);
+    removeRunDependency('store');
+  });
+});
+
+// Writes the store's folder to IndexedDB: called after every save of the
+// store and when the page is hidden. One write at a time; a request during
+// a write runs once it ends, so the last save always reaches the disk.
+var storeWrite = { running: false, again: false };
+Module['persistStore'] = function () {
+  if (storeWrite.running) {
+    storeWrite.again = true;
+    return;
+  }
+  storeWrite.running = true;
+  FS.syncfs(false, function (error) {
+    storeWrite.running = false;
+    if (error) console.error('sugar-tactics: cannot keep the progress: ' + error);
+    if (storeWrite.again) {
+      storeWrite.again = false;
+      Module['persistStore']();
+    } else {
+      Module['storePersisted'] = (Module['storePersisted'] || 0) + 1;
+    }
+  });
+};
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && runtimeInitialized) Module['persistStore']();
+});
+window.addEventListener('pagehide', function () {
+  if (runtimeInitialized) Module['persistStore']();
+});
+
+// Browsers keep sound off until the player touches the page: every tap or
+// key resumes the sound device the game opened, if it is still held.
+function resumeSound() {
+  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (audio && audio.state === 'suspended') audio.resume();
+}
+['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+  window.addEventListener(type, resumeSound, true);
+});
+
+// The game's loop first gives the page back to the browser once its first
+// frame is drawn, which is when main's first run returns and postRun comes:
+// the page's start-up time, for the tests.
+Module['postRun'] = Module['postRun'] || [];
+Module['postRun'].push(function () {
+  Module['firstFrameMs'] = performance.now();
+});
