@@ -136,7 +136,8 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
     components_.push_back(&c);
-    ++componentsVersion_;
+    for (auto& [type, index] : ofType_)
+        if (void* t = index.cast(&c)) index.found.emplace_back(&c, t);
     if (runHooks && entity.activeInHierarchy()) {
         c.created_ = true;
         guarded(c, "creation hook", [&] { c.onCreate(); });
@@ -268,7 +269,8 @@ void World::processDestroys() {
     // component: a scene's teardown stays linear in its size. The released
     // objects live until then, so the lists never point at freed memory.
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
-    ++componentsVersion_;
+    for (auto& [type, index] : ofType_)
+        std::erase_if(index.found, [](const auto& entry) { return entry.first->destroyed_; });
     std::erase_if(pendingStarts_, [](const Component* c) { return c->destroyed_; });
     releasedEntities_.clear();
     releasedComponents_.clear();
