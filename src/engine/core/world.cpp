@@ -135,6 +135,7 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     c.serial_ = ++nextSerial_;
     if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
+    if (c.hearsTriggerStays()) ++entity.stayHearers_;
     components_.push_back(&c);
     for (auto& [type, index] : ofType_)
         if (void* t = index.cast(&c)) index.found.emplace_back(&c, t);
@@ -257,6 +258,7 @@ void World::processDestroys() {
             c->destroyed_ = true;
             auto owned = std::find_if(e.components_.begin(), e.components_.end(),
                                       [c](const auto& own) { return own.get() == c; });
+            if (c->hearsTriggerStays()) --e.stayHearers_;
             releasedComponents_.push_back(std::move(*owned));
             e.components_.erase(owned);
         }
