@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             const bench::Result& r = bench::find(results, name);
             double speed = r.cpuSeconds > 0 ? r.counters.at("simulated_s") / r.cpuSeconds : 0;
             figures.push_back({fmt::format("Level1 battle, {} (x real time, one core)", name), speed, "x",
-                               ">= 1000x", speed >= 1000});
+                               ">= 2000x", speed >= 2000});
         }
         return figures;
     });

@@ -294,6 +294,11 @@ struct BareBattle {
     }
 
     void step() {
+        walkAgents();
+        box2d.Step(kStep, 8, 3);
+    }
+
+    void walkAgents() {
         for (Agent& a : agents) {
             Vec2 at = fromRecast(crowd->getAgent(a.index)->npos);
             if ((at - a.walk.to).sqrMagnitude() <= kArrived * kArrived) {
@@ -312,7 +317,6 @@ struct BareBattle {
         }
         touches.began.clear();
         touches.ended.clear();
-        box2d.Step(kStep, 8, 3);
     }
 
     b2World box2d;
@@ -323,6 +327,20 @@ struct BareBattle {
     std::vector<b2Body*> bodies;
     int steps = 0;
     int arrivals = 0;
+};
+
+// The same with Box2D's collision alone, as the engine steps: the flying
+// bodies moved by their velocities, the moved pairs found and every pair's
+// touching brought up to date, no solver.
+struct BareCollideBattle : BareBattle {
+    using BareBattle::BareBattle;
+    void step() {
+        walkAgents();
+        for (b2Body* b : bodies) b->SetTransform(b->GetPosition() + kStep * b->GetLinearVelocity(), 0);
+        auto& pairs = const_cast<b2ContactManager&>(box2d.GetContactManager());
+        pairs.FindNewContacts();
+        pairs.Collide();
+    }
 };
 
 template <typename Battle>
@@ -339,6 +357,7 @@ void stepBattle(benchmark::State& state) {
 
 void engineStep(benchmark::State& state) { stepBattle<EngineBattle>(state); }
 void bareStep(benchmark::State& state) { stepBattle<BareBattle>(state); }
+void bareCollideStep(benchmark::State& state) { stepBattle<BareCollideBattle>(state); }
 
 // What opening a blocked way costs: the mesh of a battle-sized field rebuilt.
 void meshRebuild(benchmark::State& state) {
@@ -364,6 +383,7 @@ void battles(benchmark::internal::Benchmark* b) {
 BENCHMARK(meshRebuild)->Arg(6)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(engineStep)->Apply(battles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bareStep)->Apply(battles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareCollideStep)->Apply(battles)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::runAndTabulate(argc, argv, [](const bench::Results& results) {
@@ -371,11 +391,14 @@ int main(int argc, char** argv) {
         for (const auto& battle : kBattles) {
             std::string args = fmt::format("{}/{}/{}", battle[0], battle[1], battle[2]);
             double engine = bench::find(results, "engineStep/" + args).cpuSeconds;
-            double bare = bench::find(results, "bareStep/" + args).cpuSeconds;
-            double ratio = bare > 0 ? engine / bare : 0;
-            figures.push_back({fmt::format("physics step, engine / bare Box2D + DetourCrowd: {} agents, {} bodies{}",
-                                           battle[0], battle[1], battle[2] ? ", sensing" : ""),
-                               ratio, "x", "<= 1.5x", ratio <= 1.5});
+            std::string label = fmt::format("{} agents, {} bodies{}", battle[0], battle[1], battle[2] ? ", sensing" : "");
+            for (auto [peer, name] : {std::pair{"bareStep/", "Box2D's world step"},
+                                      std::pair{"bareCollideStep/", "Box2D's collision alone"}}) {
+                double bare = bench::find(results, peer + args).cpuSeconds;
+                double ratio = bare > 0 ? engine / bare : 0;
+                figures.push_back({fmt::format("physics step, engine / bare ({} + DetourCrowd): {}", name, label),
+                                   ratio, "x", "<= 1.3x", ratio <= 1.3});
+            }
         }
         return figures;
     });

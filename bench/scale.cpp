@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         for (int n : kSizes) {
             double ms = bench::find(results, "battleFrame/" + std::to_string(n)).cpuSeconds * 1e3;
             figures.push_back({fmt::format("one frame, {} units and {} projectiles", n, n * kProjectilesPerUnit), ms,
-                               "ms", n == 200 ? "well under 16.6 ms (<= 8.3)" : "-", n != 200 || ms <= 16.6 / 2});
+                               "ms", n == 200 ? "<= 5 ms" : "-", n != 200 || ms <= 5});
             double x = std::log(n), y = std::log(ms);
             sx += x, sy += y, sxx += x * x, sxy += x * y;
         }

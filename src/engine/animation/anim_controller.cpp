@@ -167,15 +167,18 @@ int AnimatorController::stateIndex(std::string_view name) const {
     return -1;
 }
 
-void AnimatorController::check(LoadContext& ctx) const {
+void AnimatorController::check(LoadContext& ctx) {
     auto fault = [&](const std::string& what) { ctx.fail("animation controller '" + assetPath() + "': " + what); };
     if (states.empty()) fault("it has no states");
-    for (const AnimTransition& t : transitions) {
-        if (t.from != "*" && stateIndex(t.from) < 0) fault("a transition leaves the unknown state '" + t.from + "'");
-        if (stateIndex(t.to) < 0) fault("a transition enters the unknown state '" + t.to + "'");
-        for (const AnimCondition& c : t.conditions) {
+    for (AnimTransition& t : transitions) {
+        t.fromState = t.from == "*" ? -1 : stateIndex(t.from);
+        t.toState = stateIndex(t.to);
+        if (t.from != "*" && t.fromState < 0) fault("a transition leaves the unknown state '" + t.from + "'");
+        if (t.toState < 0) fault("a transition enters the unknown state '" + t.to + "'");
+        for (AnimCondition& c : t.conditions) {
             const AnimParameter* p = parameter(c.parameter);
             if (!p) fault("a condition tests the unknown parameter '" + c.parameter + "'");
+            c.parameterIndex = static_cast<int>(p - parameters.data());
             bool boolMode = c.mode == AnimConditionMode::If || c.mode == AnimConditionMode::IfNot;
             if (boolMode != (p->kind != AnimParameterKind::Int))
                 fault("the condition on '" + c.parameter + "' does not suit the parameter's kind");

@@ -44,6 +44,7 @@ struct AnimCondition {
     std::string parameter;
     AnimConditionMode mode = AnimConditionMode::If;
     int threshold = 0;
+    int parameterIndex = -1;  // in the controller's parameters, found by check
 };
 
 struct AnimTransition {
@@ -51,6 +52,11 @@ struct AnimTransition {
     std::string to;
     std::vector<AnimCondition> conditions;
     std::optional<float> exitTime;  // a fraction of the source clip that has to have played
+    // The indices of `from` (-1 for any) and `to`, found by check: an
+    // animator tries the transitions every frame, and looking names up was
+    // a sixth of a battle.
+    int fromState = -1;
+    int toState = -1;
 };
 
 struct AnimEvent {
@@ -82,8 +88,9 @@ public:
 
     const AnimParameter* parameter(std::string_view name) const;
     int stateIndex(std::string_view name) const;  // -1 when there is none
-    // Cross-checks names: states of transitions, parameters of conditions.
-    void check(LoadContext& ctx) const;
+    // Cross-checks names (states of transitions, parameters of conditions)
+    // and resolves them to indices.
+    void check(LoadContext& ctx);
 };
 
 template <> struct FieldCodec<AnimParameter> { static void read(AnimParameter& out, const Json& j, LoadContext& ctx); };

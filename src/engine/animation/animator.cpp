@@ -17,7 +17,8 @@ const FieldTable<Animator> Animator::fields{
 void Animator::onCreate() {
     if (!controller || state_ >= 0) return;
     // A value set before the animator came to life (another component's creation hook) is kept.
-    for (const AnimParameter& p : controller->parameters) values_.try_emplace(p.name, p.defaultValue);
+    for (const AnimParameter& p : controller->parameters)
+        slots_.push_back(&values_.try_emplace(p.name, p.defaultValue).first->second);
     enter(0);
     applyFrame();
 }
@@ -67,7 +68,7 @@ bool Animator::inStateMarkedBy(std::type_index behaviour) const {
 
 bool Animator::conditionsHold(const AnimTransition& t) const {
     for (const AnimCondition& c : t.conditions) {
-        int v = getInteger(c.parameter);
+        int v = *slots_[static_cast<size_t>(c.parameterIndex)];
         bool holds = false;
         switch (c.mode) {
             case AnimConditionMode::If: holds = v != 0; break;
@@ -127,12 +128,14 @@ void Animator::advance(double seconds) {
     fireEvents(fresh_ ? 0 : before, time_);
     fresh_ = false;
     for (const AnimTransition& t : controller->transitions) {
-        int from = t.from == "*" ? -1 : controller->stateIndex(t.from);
-        int to = controller->stateIndex(t.to);
+        int from = t.fromState;
+        int to = t.toState;
         if ((from >= 0 && from != state_) || (from < 0 && to == state_)) continue;
         if (!exitTimeReached(t) || !conditionsHold(t)) continue;
-        for (const AnimCondition& c : t.conditions)
-            if (controller->parameter(c.parameter)->kind == AnimParameterKind::Trigger) values_[c.parameter] = 0;
+        for (const AnimCondition& c : t.conditions) {
+            auto index = static_cast<size_t>(c.parameterIndex);
+            if (controller->parameters[index].kind == AnimParameterKind::Trigger) *slots_[index] = 0;
+        }
         enter(to);
         break;
     }
@@ -141,21 +144,24 @@ void Animator::advance(double seconds) {
 
 void Animator::applyFrame() {
     const AnimState& s = controller->states[static_cast<size_t>(state_)];
-    PictureRef frame;
+    // By pointer, and given only when it differs: a picture is a path, and a
+    // copy of it every frame was most of a battle's heap allocations.
+    const PictureRef* frame = nullptr;
     if (!s.frames.empty()) {
         auto index = static_cast<size_t>(std::floor(time_ * s.framesPerSecond + 1e-6));
-        frame = s.loop ? s.frames[index % s.frames.size()] : s.frames[std::min(index, s.frames.size() - 1)];
+        frame = s.loop ? &s.frames[index % s.frames.size()] : &s.frames[std::min(index, s.frames.size() - 1)];
     }
     double length = s.clipLength();
     float fraction = length > 0 ? static_cast<float>(std::fmod(time_, length) / length) : 1.0f;
     if (!s.loop && time_ >= length) fraction = 1;
-    if (auto* sprite = entity().getComponentInChildren<SpriteRenderer>()) {
-        if (frame) sprite->picture = frame;
-        if (s.tint) sprite->color = s.tint->evaluate(fraction);
-    } else if (auto* image = entity().getComponentInChildren<UIImage>()) {
-        if (frame) image->picture = frame;
-        if (s.tint) image->color = s.tint->evaluate(fraction);
-    }
+    auto show = [&](PictureRef& picture, Color& color) {
+        if (frame && picture != *frame) picture = *frame;
+        if (s.tint) color = s.tint->evaluate(fraction);
+    };
+    if (auto* sprite = entity().getComponentInChildren<SpriteRenderer>())
+        show(sprite->picture, sprite->color);
+    else if (auto* image = entity().getComponentInChildren<UIImage>())
+        show(image->picture, image->color);
 }
 
 }  // namespace engine

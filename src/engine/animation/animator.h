@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/animation/anim_controller.h"
 #include "engine/core/component.h"
@@ -61,6 +62,7 @@ private:
     void applyFrame();
 
     std::map<std::string, int, std::less<>> values_;
+    std::vector<int*> slots_;  // into values_, by the controller's parameter index
     int state_ = -1;
     double time_ = 0;
     bool fresh_ = true;  // events at time 0 fire on the first step in a state

@@ -12,6 +12,8 @@ World& Component::world() const { return entity_->world(); }
 
 void Component::setEnabled(bool enabled) { world().setComponentEnabled(*this, enabled); }
 
+bool Component::hearsTriggerStays() const { return !type_ || type_->hearsTriggerStays; }
+
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && entity_->activeInHierarchy(); }
 
 RoutineHandle Component::startRoutine(Routine routine, std::string_view name) {

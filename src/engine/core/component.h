@@ -71,6 +71,7 @@ public:
     const RegisteredType* type() const { return type_; }
     std::string_view typeName() const;
     uint64_t serial() const { return serial_; }
+    bool hearsTriggerStays() const;
 
 private:
     friend class World;

@@ -69,6 +69,10 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a component of it has a trigger-stay hook: a stay report goes
+    // out for every pair inside an area every step, and most areas (a unit's
+    // sensing circles) hear only enters and leaves.
+    bool hearsTriggerStays() const { return stayHearers_ > 0; }
     template <typename T>
     T* getComponent() const;
     // This entity first, then its children depth first.
@@ -111,6 +115,7 @@ private:
     EntityRef parent_;
     std::vector<EntityRef> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int stayHearers_ = 0;  // its components with a trigger-stay hook
 };
 
 template <typename T>

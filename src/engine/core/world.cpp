@@ -135,8 +135,10 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     c.serial_ = ++nextSerial_;
     if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
+    if (c.hearsTriggerStays()) ++entity.stayHearers_;
     components_.push_back(&c);
-    ++componentsVersion_;
+    for (auto& [type, index] : ofType_)
+        if (void* t = index.cast(&c)) index.found.emplace_back(&c, t);
     if (runHooks && entity.activeInHierarchy()) {
         c.created_ = true;
         guarded(c, "creation hook", [&] { c.onCreate(); });
@@ -256,6 +258,7 @@ void World::processDestroys() {
             c->destroyed_ = true;
             auto owned = std::find_if(e.components_.begin(), e.components_.end(),
                                       [c](const auto& own) { return own.get() == c; });
+            if (c->hearsTriggerStays()) --e.stayHearers_;
             releasedComponents_.push_back(std::move(*owned));
             e.components_.erase(owned);
         }
@@ -268,7 +271,8 @@ void World::processDestroys() {
     // component: a scene's teardown stays linear in its size. The released
     // objects live until then, so the lists never point at freed memory.
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
-    ++componentsVersion_;
+    for (auto& [type, index] : ofType_)
+        std::erase_if(index.found, [](const auto& entry) { return entry.first->destroyed_; });
     std::erase_if(pendingStarts_, [](const Component* c) { return c->destroyed_; });
     releasedEntities_.clear();
     releasedComponents_.clear();

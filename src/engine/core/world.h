@@ -216,11 +216,12 @@ private:
     uint64_t nextSerial_ = 0;
     // Every live component in creation order: the frame hook walks it.
     std::vector<Component*> components_;
-    uint64_t componentsVersion_ = 1;  // changes whenever a component comes or goes
-    // The components of one type, with their T* pointers, as of a version of
-    // the list: the drawing and animation searches run every frame.
+    // The components of one type, with their T* pointers, in creation order:
+    // the drawing and animation searches run every frame. Made at the first
+    // search, then kept up to date as components come and go (shots come and
+    // go every few frames, and re-making every list was a twentieth of a battle).
     struct OfType {
-        uint64_t version = 0;
+        void* (*cast)(Component*) = nullptr;  // the T* of a component, or null
         std::vector<std::pair<Component*, void*>> found;
     };
     mutable std::unordered_map<std::type_index, OfType> ofType_;
@@ -273,12 +274,12 @@ std::vector<T*> World::findComponents() const {
 
 template <typename T>
 void World::findComponents(std::vector<T*>& out) const {
-    OfType& index = ofType_[std::type_index(typeid(T))];
-    if (index.version != componentsVersion_) {
-        index.found.clear();
+    auto [at, fresh] = ofType_.try_emplace(std::type_index(typeid(T)));
+    OfType& index = at->second;
+    if (fresh) {
+        index.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c)) index.found.emplace_back(c, t);
-        index.version = componentsVersion_;
+            if (void* t = index.cast(c)) index.found.emplace_back(c, t);
     }
     out.clear();
     for (auto [c, t] : index.found)

@@ -44,6 +44,25 @@ private:
     PhysicsSystem& physics_;
 };
 
+// Hands Box2D only the pairs that may meet. Its own AddPair walks a body's
+// whole contact list before it asks the filter, for every pair the broad
+// phase finds again, and in a crowd most of those never meet (a sensing
+// circle over the shots): at 200 units the walks were a third of a frame.
+// What it passes on, Box2D decides as before.
+class PhysicsSystem::PairFinder {
+public:
+    PairFinder(PhysicsSystem& physics, b2ContactManager& pairs) : physics_(physics), pairs_(pairs) {}
+    void AddPair(void* proxyA, void* proxyB) {
+        const b2Fixture& a = *static_cast<b2FixtureProxy*>(proxyA)->fixture;
+        const b2Fixture& b = *static_cast<b2FixtureProxy*>(proxyB)->fixture;
+        if (a.GetBody() != b.GetBody() && physics_.shouldMeet(a, b)) pairs_.AddPair(proxyA, proxyB);
+    }
+
+private:
+    PhysicsSystem& physics_;
+    b2ContactManager& pairs_;
+};
+
 PhysicsSystem::PhysicsSystem(World& world) : world_(world), filter_(std::make_unique<LayerFilter>(*this)) {
     recreateWorld();
 }
@@ -341,11 +360,32 @@ void PhysicsSystem::finishStep(PhysicsBody& b, float step) {
 
 void PhysicsSystem::onPhysicsStep(World&, float step) {
     sync();
-    for (PhysicsBody* b : bodies_) prepareForStep(*b, step);
-    box2d_->Step(step, kVelocityIterations, kPositionIterations);
+    bool solverMoves = false;
+    for (PhysicsBody* b : bodies_) {
+        prepareForStep(*b, step);
+        solverMoves = solverMoves || movesBySolver(*b);
+    }
+    if (solverMoves)
+        box2d_->Step(step, kVelocityIterations, kPositionIterations);
+    else
+        findTouches();
     for (PhysicsBody* b : bodies_) finishStep(*b, step);
     // Box2D is out of its step: handlers may create, move and destroy.
     deliver(contacts_.update(touchingPairs()));
+}
+
+// What b2World::Step does before it solves: pair what the broad phase finds
+// moved (FindNewContacts, through the finder), then bring every pair's
+// touching up to date. Where no body moves by the solver, that is all the
+// step would tell (everything else the engine puts back in finishStep), and
+// it spares the islands and their timers, which were most of a battle's
+// physics. Box2D hands out its contact manager only as const; the world
+// itself is ours and not const.
+void PhysicsSystem::findTouches() {
+    auto& pairs = const_cast<b2ContactManager&>(box2d_->GetContactManager());
+    PairFinder finder(*this, pairs);
+    pairs.m_broadPhase.UpdatePairs(&finder);
+    pairs.Collide();
 }
 
 // A fresh fixture rather than b2Fixture::Refilter: Box2D pairs new fixtures

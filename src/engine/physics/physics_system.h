@@ -9,10 +9,12 @@
 //   if (hit && hit.entity == target && hit.distance < range) ...
 //
 // How a step goes: the transforms are copied into the bodies (the transform
-// is the truth wherever code or the path agent placed it), Box2D steps, the
-// bodies that move by velocity are copied back, and then, with Box2D no
-// longer inside its step, the reports go out to the components of the
-// entities concerned. Every body is a Box2D dynamic body, because Box2D makes
+// is the truth wherever code or the path agent placed it), Box2D finds which
+// pairs touch (with its solver only while a Dynamic body moves by velocity;
+// otherwise its broad phase and narrow phase alone), the bodies that move by
+// velocity are moved or copied back, and then, with Box2D no longer inside
+// its step, the reports go out to the components of the entities concerned.
+// Every body is a Box2D dynamic body, because Box2D makes
 // no contact at all between two bodies that are not; bodies that must not be
 // pushed are given a huge mass and put back after the step. Which pairs meet
 // is the 32-bit layer matrix of assets/layers.json, applied by a contact
@@ -107,6 +109,7 @@ public:
 
 private:
     class LayerFilter;
+    class PairFinder;
 
     const Layers& layers();
     bool shouldMeet(const b2Fixture& a, const b2Fixture& b);
@@ -129,6 +132,7 @@ private:
     void prepareForStep(PhysicsBody& body, float step);
     void finishStep(PhysicsBody& body, float step);
     void applyMass(PhysicsBody& body);
+    void findTouches();
     void recreateWorld();
 
     const std::vector<Touch>& touchingPairs();

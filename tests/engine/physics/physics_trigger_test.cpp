@@ -224,3 +224,47 @@ TEST_F(TriggerFixture, LeaveHandlerThatRemovesAnotherColliderLosesNoLeaves) {
         EXPECT_EQ(p->heard.size(), 2u);
     }
 }
+
+namespace {
+// Registered classes, as every component of a scene file is: one that hears
+// only enters and leaves, and one with a stay hook.
+struct EnterLeaveNotes : Component {
+    std::vector<std::string> heard;
+    void onTriggerEnter(Collider& other) override { heard.push_back("enter:" + other.entity().name()); }
+    void onTriggerLeave(Collider& other) override { heard.push_back("leave:" + other.entity().name()); }
+};
+struct StayCount : Component {
+    int stays = 0;
+    void onTriggerStay(Collider&) override { ++stays; }
+};
+void registerNotes(Registry& registry) {
+    registry.component<EnterLeaveNotes>("EnterLeaveNotes");
+    registry.component<StayCount>("StayCount");
+}
+}  // namespace
+
+// Stays go only where a class has a stay hook; enters and leaves are not
+// touched by that, and a stay hook that comes later hears from the next step.
+TEST(TriggerStays, GoOnlyToAStayHookAndOneAddedLaterHearsAtOnce) {
+    TestWorld t(ST_ASSETS_DIR, registerNotes);
+    World& world = *t.world;
+    Entity& area = world.createEntity("Area");
+    auto& areaCollider = area.addComponent<CircleCollider2D>();
+    areaCollider.setRadius(1);
+    areaCollider.setTrigger(true);
+    auto& notes = area.addComponent<EnterLeaveNotes>();
+    Entity& unit = world.createEntity("Unit");
+    unit.addComponent<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+    unit.addComponent<CircleCollider2D>().setRadius(0.2f);
+    steps(t, 3);
+    ASSERT_EQ(notes.heard, std::vector<std::string>{"enter:Unit"});
+
+    auto& count = area.addComponent<StayCount>();
+    steps(t, 4);
+    EXPECT_EQ(count.stays, 4) << "one stay a step from the step after it came";
+    world.destroy(count);
+    steps(t, 2);
+    unit.setPosition({3, 0, 0});
+    steps(t, 2);
+    EXPECT_EQ(notes.heard, (std::vector<std::string>{"enter:Unit", "leave:Unit"}));
+}

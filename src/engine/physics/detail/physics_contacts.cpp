@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/entity.h"
 #include "engine/physics/collider.h"
 
 namespace engine {
@@ -67,9 +68,11 @@ void ContactTracker::appendEnters(const Pair& p, std::vector<Report>& out) {
     if (hearsTrigger(p.triggerB, *p.b, *p.a)) add(ReportKind::TriggerEnter, p.b, p.a);
 }
 
+// Only to an entity with a stay hook: the rest would walk its components for
+// nothing, once per pair and step.
 void ContactTracker::appendStays(const Pair& p, std::vector<Report>& out) {
-    if (p.enteredA) out.push_back({ReportKind::TriggerStay, p.a, p.b, p.key});
-    if (p.enteredB) out.push_back({ReportKind::TriggerStay, p.b, p.a, p.key});
+    if (p.enteredA && p.a->entity().hearsTriggerStays()) out.push_back({ReportKind::TriggerStay, p.a, p.b, p.key});
+    if (p.enteredB && p.b->entity().hearsTriggerStays()) out.push_back({ReportKind::TriggerStay, p.b, p.a, p.key});
 }
 
 void ContactTracker::appendLeaves(const Pair& p, const Collider* except, std::vector<Report>& out) {
