@@ -402,8 +402,8 @@ void PhysicsSystem::onSceneUnloaded(World&) { recreateWorld(); }
 
 // ---------------------------------------------------------------- reports
 
-const std::vector<Touch>& PhysicsSystem::touchingPairs() {
-    std::vector<Touch>& touching = touching_;
+const std::vector<TouchingPair>& PhysicsSystem::touchingPairs() {
+    std::vector<TouchingPair>& touching = touching_;
     touching.clear();
     for (const b2Contact* c = box2d_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;

@@ -135,7 +135,7 @@ private:
     void findTouches();
     void recreateWorld();
 
-    const std::vector<Touch>& touchingPairs();
+    const std::vector<TouchingPair>& touchingPairs();
     void deliver(const std::vector<Report>& reports);
     void send(const Report& report);
 
@@ -159,7 +159,7 @@ private:
     std::pmr::unordered_map<const Entity*, PhysicsBody> bodyOf_{&bodyNodes_};  // look-up only
     std::vector<PhysicsBody*> bodies_;                                          // in creation order
     ContactTracker contacts_;
-    std::vector<Touch> touching_;  // kept to spare allocations
+    std::vector<TouchingPair> touching_;  // kept to spare allocations
     ColliderShape shapeNow_;       // a collider's present shape, likewise
     std::vector<Report> spareLeaves_;
     std::vector<RaycastHit> rayHits_;  // of the last ray cast

@@ -35,8 +35,8 @@ size_t ContactTracker::KeyHash::operator()(const PairKey& k) const {
     return static_cast<size_t>(h ^ (h >> 29) ^ static_cast<uint64_t>(k.solid));
 }
 
-ContactTracker::Pair ContactTracker::makePair(const Touch& t) {
-    Touch s = t.a->serial() < t.b->serial() ? t : Touch{t.b, t.a, t.triggerB, t.triggerA};
+ContactTracker::Pair ContactTracker::makePair(const TouchingPair& t) {
+    TouchingPair s = t.a->serial() < t.b->serial() ? t : TouchingPair{t.b, t.a, t.triggerB, t.triggerA};
     bool solid = !s.triggerA && !s.triggerB;
     return Pair{{s.a->serial(), s.b->serial(), solid}, s.a, s.b, s.triggerA, s.triggerB};
 }
@@ -82,7 +82,7 @@ void ContactTracker::appendLeaves(const Pair& p, const Collider* except, std::ve
 
 // A pair found touching in this step: new ones enter, known ones take the
 // trigger flags their fixtures have now.
-void ContactTracker::note(const Touch& t) {
+void ContactTracker::note(const TouchingPair& t) {
     Pair now = makePair(t);
     now.seenAt = step_;
     auto [it, fresh] = at_.try_emplace(now.key, pairs_.size());
@@ -97,11 +97,11 @@ void ContactTracker::note(const Touch& t) {
     known.triggerB = now.triggerB;
 }
 
-const std::vector<Report>& ContactTracker::update(const std::vector<Touch>& touching) {
+const std::vector<Report>& ContactTracker::update(const std::vector<TouchingPair>& touching) {
     ++step_;
     reports_.clear();
     stays_.clear();
-    for (const Touch& t : touching) note(t);
+    for (const TouchingPair& t : touching) note(t);
     // Pairs entered before this step either stay or, not found again, leave.
     for (size_t i = 0; i < pairs_.size();) {
         const Pair& p = pairs_[i];

@@ -23,7 +23,7 @@ class Collider;
 enum class ReportKind { TriggerEnter, TriggerStay, TriggerLeave, CollisionEnter, Trigger3DEnter };
 
 // A pair that Box2D found touching, with the trigger flags its fixtures had.
-struct Touch {
+struct TouchingPair {
     Collider* a;
     Collider* b;
     bool triggerA;
@@ -49,7 +49,7 @@ class ContactTracker {
 public:
     // Takes every touching pair of a step; returns what to report, valid
     // until the next update.
-    const std::vector<Report>& update(const std::vector<Touch>& touching);
+    const std::vector<Report>& update(const std::vector<TouchingPair>& touching);
     // Ends the pairs of a collider that went away; writes over `leaves` the
     // leave reports for the trigger areas it was inside.
     void remove(const Collider& gone, std::vector<Report>& leaves);
@@ -71,9 +71,9 @@ private:
         bool enteredA = false, enteredB = false;
         uint64_t seenAt = 0;  // the last step that found it touching
     };
-    static Pair makePair(const Touch& t);
+    static Pair makePair(const TouchingPair& t);
     Pair* find(const PairKey& key);
-    void note(const Touch& t);
+    void note(const TouchingPair& t);
     void erase(size_t index);
     static void appendEnters(const Pair& p, std::vector<Report>& out);
     static void appendStays(const Pair& p, std::vector<Report>& out);
