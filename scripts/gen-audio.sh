@@ -11,17 +11,8 @@ cd "$(dirname "$0")/.."
 
 # libsox-fmt-base carries sox's Ogg Vorbis writer.
 packages=(sox libsox-fmt-base python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/lib/packages.sh
+install_missing "${packages[@]}"
 
 case "${1:-}" in
   --check) exec tools/audio/check_deterministic.sh ;;

@@ -14,11 +14,9 @@ skipped() {
   exit 0
 }
 
+source scripts/lib/packages.sh
 if ! command -v chromium >/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends chromium \
-    || skipped "Chromium is not installed and apt-get could not install it"
+  apt_install chromium || skipped "Chromium is not installed and apt-get could not install it"
 fi
 command -v npm >/dev/null || skipped "no npm to install playwright-core with (apt-get install npm)"
 if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
