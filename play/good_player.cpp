@@ -159,12 +159,7 @@ GoodPlayer::Order GoodPlayer::fight(engine::World& world, bool nearHomeOnly) con
                 closest = d, threat = enemy;
     }
     if (!threat) return {};
-    engine::Entity* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (engine::Entity* hero : freeHeroes(world))
-        if (float d = distance(*hero, *threat); d < best) best = d, nearest = hero;
-    if (!nearest) return {};
-    return {nearest->ref(), threat->ref(), kFightFor};
+    return attack(world, *threat);
 }
 
 // The living enemy with the least health, for the free hero nearest to it;
@@ -178,12 +173,17 @@ GoodPlayer::Order GoodPlayer::focusFire(engine::World& world) const {
             least = left, weakest = enemy;
     }
     if (!weakest) return {};
+    return attack(world, *weakest);
+}
+
+// The free hero nearest to the enemy, sent after it.
+GoodPlayer::Order GoodPlayer::attack(engine::World& world, engine::Entity& enemy) const {
     engine::Entity* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (engine::Entity* hero : freeHeroes(world))
-        if (float d = distance(*hero, *weakest); d < best) best = d, nearest = hero;
+        if (float d = distance(*hero, enemy); d < best) best = d, nearest = hero;
     if (!nearest) return {};
-    return {nearest->ref(), weakest->ref(), kFightFor};
+    return {nearest->ref(), enemy.ref(), kFightFor};
 }
 
 // Taps the hero unless it is the selected one, and the target at once or,

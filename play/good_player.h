@@ -62,6 +62,7 @@ private:
     Order collection(engine::World& world) const;
     Order fight(engine::World& world, bool nearHomeOnly) const;
     Order focusFire(engine::World& world) const;
+    Order attack(engine::World& world, engine::Entity& enemy) const;
     Order nextOrder(engine::World& world) const;
     void give(engine::World& world, const Order& order);
     void tapTarget(engine::World& world);
