@@ -19,6 +19,7 @@
 #include "progress/play_pressed.h"
 #include "progress/reset_game_status.h"
 #include "progress/slide_in.h"
+#include "progress/tap_guard.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void registerProgressComponents(engine::Registry& registry) {
     registry.component<LevelChanger>("LevelChanger");
     registry.component<PanelToggle>("PanelToggle");
     registry.component<SlideIn>("SlideIn");
+    registry.component<TapGuard>("TapGuard");
 
     // Puts the levels into the store before the cards read prices from it.
     registry.component<heroesToChoose>("heroesToChoose").startOrder(-50);

@@ -378,7 +378,7 @@ class BattlePlayer:
         self.spotter = SugarSpotter()
         self.orders = 0
 
-    def order(self):
+    def order(self, over):
         sweets = self.spotter.find(self.game.grab())
         hero = self.turn % len(self.at)
         self.turn += 1
@@ -389,6 +389,10 @@ class BattlePlayer:
         hx, hy = self.at[hero]
         target = min(free, key=lambda s: (s[0] - hx) ** 2 + (s[1] - hy) ** 2)
         self.game.tap_control(f"portrait {hero}", settle=0.45)
+        # The battle may have ended under the portrait tap: the end panel's
+        # buttons now lie where the sweet was, and a person looks first.
+        if over():
+            return
         self.game.tap_world(*target, settle=0.1)
         self.at[hero] = target
         self.orders += 1
@@ -405,7 +409,7 @@ class BattlePlayer:
                 return False
             if time.time() >= next_order:
                 next_order = time.time() + self.ORDER_EVERY
-                self.order()
+                self.order(won)
             time.sleep(0.05)
         return won()
 

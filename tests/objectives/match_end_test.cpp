@@ -150,6 +150,7 @@ TEST_F(MatchEnd, ASecondTriggerChangesNothing) {
 TEST_F(MatchEnd, ThePanelsMenuControlGoesHomeWithTheResultKept) {
     open();
     endOnTime(80);
+    t.runSeconds(0.5);  // the panel holds taps while it appears
     panel().childByName("Content/MenuButton")->getComponent<engine::Button>()->click();
     t.run(1);
     EXPECT_EQ(t.world->scenes().activeName(), "HomeMenu");
