@@ -26,5 +26,5 @@ fi
 emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" ${CMAKE_ARGS:-}
 echo "$prefix" > "$build_dir/web-deps-prefix"
-cmake --build "$build_dir" -j "${WEB_JOBS:-3}"
+cmake --build "$build_dir" -j "${WEB_JOBS:-$(nproc)}"
 ls -l "$build_dir"/sugar-tactics.{html,js,wasm,data}

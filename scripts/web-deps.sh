@@ -25,7 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$prefix"
 mkdir -p "$prefix"
-jobs=${WEB_JOBS:-3}
+jobs=${WEB_JOBS:-$(nproc)}
 
 unpack() { tar xzf "$root/third_party/$1.tar.gz" -C "$work"; }
 
