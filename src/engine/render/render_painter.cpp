@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -28,8 +29,21 @@ void Painter::triangles(std::span<const ColoredPoint> points, SDL_Texture* textu
     }
 }
 
-void Painter::quad(const Quad& c, Color color, SDL_Texture* texture) {
+// SDL's software renderer draws two triangles that make an upright rectangle
+// as a plain copy of the texture, reading only the corners' texture
+// coordinates at the top left and bottom right: that mirrors a picture turned
+// a quarter (its width running up or down the screen) instead of turning it.
+// Such a quad is moved off the exact rectangle by a 256th of a pixel, so that
+// it takes the triangle path every other angle takes.
+Quad Painter::awayFromQuarterTurnCopy(Quad c) {
+    const Vec2 width = c[1] - c[0];
+    if (std::abs(width.y) > std::abs(width.x)) c[0].x += 1.0f / 256;
+    return c;
+}
+
+void Painter::quad(const Quad& corners, Color color, SDL_Texture* texture) {
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Quad c = texture ? awayFromQuarterTurnCopy(corners) : corners;
     const std::array<ColoredPoint, 6> points{{{c[0], color, uv[0]}, {c[1], color, uv[1]}, {c[2], color, uv[2]},
                                               {c[0], color, uv[0]}, {c[2], color, uv[2]}, {c[3], color, uv[3]}}};
     triangles(points, texture);

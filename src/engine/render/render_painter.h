@@ -45,6 +45,8 @@ public:
     void picture(SDL_Texture* texture, const ScreenRect& r, Color color, float fraction = 1);
 
 private:
+    static Quad awayFromQuarterTurnCopy(Quad corners);
+
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     TextCache& texts_;

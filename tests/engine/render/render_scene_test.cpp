@@ -6,6 +6,7 @@
 // world unit is 100 pixels and world (x, y) lands on pixel (270 + 100x, 480 - 100y).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/presentation/presentation.h"
@@ -168,4 +169,33 @@ TEST_F(DrawTestFixture, AScreenshotAtAFrameWritesWhatThePlayerSees) {
     Image drawn = presentation.capture();
     ASSERT_EQ(written.width, 540);
     EXPECT_EQ(written.pixels, drawn.pixels);
+}
+
+// A turned sprite shows its picture turned, at every angle: the software
+// renderer once mirrored the quarter turns (an up arrow of the tutorial drawn
+// pointing down in headless pictures, a windmill jumping for one frame).
+TEST(TurnedSprite, ThePictureTurnsWithTheSpriteAtRightAnglesAndBetween) {
+    for (float angle : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f, -90.0f, 89.9f}) {
+        SCOPED_TRACE("rotation " + std::to_string(angle));
+        TestWorld t;
+        testing_support::TempDir dir;
+        std::string scene = R"({"entities": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+             "components": {"Camera": {"orthographicSize": 4.8, "backgroundColor": [0.1, 0.1, 0.1]}}},
+            {"name": "Arrow", "scale": [2, 2, 1], "rotation": )" + std::to_string(angle) + R"(,
+             "components": {"SpriteRenderer": {"picture": "art/arrow.png"}}}]})";
+        Presentation& presentation = Presentation::of(*t.world);
+        presentation.openOffscreen(540, 960);
+        t.world->scenes().loadNow(dir.write("Turned.json", scene).string());
+        t.run(2);
+        Image image = presentation.capture();
+        // The picture's right half (blue) lies along the turned x axis.
+        const float radians = angle * 3.14159265f / 180;
+        const int dx = static_cast<int>(std::lround(40 * std::cos(radians)));
+        const int dy = static_cast<int>(std::lround(-40 * std::sin(radians)));
+        expectPixels(image, {
+                                {270 + dx, 480 + dy, rgb(0, 0, 1), "the picture's right half"},
+                                {270 - dx, 480 - dy, rgb(1, 0, 0), "its left half"},
+                            });
+    }
 }
