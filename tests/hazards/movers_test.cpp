@@ -55,7 +55,7 @@ TEST(Movers, ASpinTurnsAboutZAndADriftMovesAlongItsDirectionPerSecondOfGameTime)
     } rows[] = {
         {R"("Rotate": {"RotateDirection": [0, 0, 1]})", {0, 0}, 200},
         {R"("Rotate": {"RotateVelocity": 90, "RotateDirection": [0, 0, -2]})", {0, 0}, -90},
-        {R"("Rotate": {})", {0, 0}, 0},  // about y: nothing shows on the field
+        {R"("Rotate": {})", {0, 0}, 0},  // about y: it tips over instead (below)
         {R"("MoveTowardDirection": {})", {0, 0.1f}, 0},
         {R"("MoveTowardDirection": {"direction": [1, -1, 0], "speed": 0.5})", {0.5f, -0.5f}, 0},
     };
@@ -70,6 +70,33 @@ TEST(Movers, ASpinTurnsAboutZAndADriftMovesAlongItsDirectionPerSecondOfGameTime)
         EXPECT_NEAR(moved.x, row.moved.x, 1e-4) << row.components;
         EXPECT_NEAR(moved.y, row.moved.y, 1e-4) << row.components;
         EXPECT_NEAR(turnedBetween(facing, e.rotation()), std::remainder(row.turned, 360.0f), 1e-2) << row.components;
+    }
+}
+
+// A turn about an axis in the field's plane shows from above as the picture
+// narrowing across that axis, flat at a quarter turn and mirrored at a half.
+TEST(Rotate, AboutAnAxisInThePlaneThePictureTipsOverLikeASpunCoin) {
+    const struct {
+        const char* fields;
+        double seconds;
+        Vec2 scale;
+    } rows[] = {
+        {R"("RotateVelocity": 90, "RotateDirection": [0, 1, 0])", 0.5, {0.7071f, 1}},
+        {R"("RotateVelocity": 90, "RotateDirection": [0, 1, 0])", 1, {0, 1}},
+        {R"("RotateVelocity": 90, "RotateDirection": [0, 1, 0])", 2, {-1, 1}},
+        {R"("RotateVelocity": 90, "RotateDirection": [0, 1, 0])", 4, {1, 1}},
+        {R"("RotateVelocity": 90, "RotateDirection": [3, 0, 0])", 1, {1, 0}},
+        {R"("RotateVelocity": 90, "RotateDirection": [0, 0, 1])", 1, {1, 1}},
+    };
+    for (const auto& row : rows) {
+        HazardField f;
+        Entity& e = f.spawnJson("Coin", fmt::format(R"({{"name": "Coin", "scale": [2, 1, 1],
+            "components": {{"Rotate": {{{}}}}}}})", row.fields));
+        const double start = f.clock();
+        f.runSeconds(row.seconds);
+        SCOPED_TRACE(fmt::format("{}, after {} s", row.fields, f.clock() - start));
+        EXPECT_NEAR(e.localScale().x, 2 * row.scale.x, 0.03);
+        EXPECT_NEAR(e.localScale().y, row.scale.y, 0.03);
     }
 }
 
