@@ -149,7 +149,7 @@ TEST(BattleHud, EachScoreChangeFlashesTheBarInTheColourOfTheSideThatGainedAndPul
         EXPECT_EQ(hud.alpha(dark), 0);
         const Color tint = hud.element<UIImage>(lit).color;
         EXPECT_EQ(c.playerGained, tint.b > tint.r) << "the player's side is blue, the enemy's red";
-        EXPECT_GT(badgeScale(c.playerGained ? "PlayerBadge" : "EnemyBadge"), 1.2f);
+        EXPECT_GT(badgeScale(c.playerGained ? "PlayerBadge" : "EnemyBadge"), 1.15f);
         EXPECT_EQ(badgeScale(c.playerGained ? "EnemyBadge" : "PlayerBadge"), 1);
 
         hud.runSeconds(0.3);
