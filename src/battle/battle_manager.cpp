@@ -106,7 +106,16 @@ void BattleManager::fillHeroIcons() {
     auto onIconClick = [self = engine::refTo(this)](engine::EntityRef hero) {
         if (BattleManager* manager = self.get()) manager->OnHeroClicked(hero);
     };
-    icons->SetHeroesIcons(Heores, onIconClick, selected ? selected->entityRef() : engine::EntityRef{});
+    icons->SetHeroesIcons(inFieldOrder(Heores), onIconClick, selected ? selected->entityRef() : engine::EntityRef{});
+}
+
+// The set-up turns the deck and the start points by random offsets, so the
+// selection order is not the order on the field: the icons go left to right
+// as the heroes stand, so that the left icon picks the left hero.
+std::vector<engine::EntityRef> BattleManager::inFieldOrder(std::vector<engine::EntityRef> heroes) {
+    auto x = [](engine::EntityRef hero) { return hero ? hero->position().x : 0.0f; };
+    std::stable_sort(heroes.begin(), heroes.end(), [&](engine::EntityRef a, engine::EntityRef b) { return x(a) < x(b); });
+    return heroes;
 }
 
 void BattleManager::initInputMouseManager() {
@@ -124,8 +133,7 @@ void BattleManager::initInputMouseManager() {
 
 // A battle without pickups has no score and ends only by its countdown.
 void BattleManager::subscribeToScore() {
-    engine::Entity* pickups = world().findWithTag("SugarManager");
-    if (auto* sugar = pickups ? pickups->getComponent<SugarManager>() : nullptr)
+    if (SugarManager* sugar = SugarManager::inScene(world()))
         sugar->OnScoreChange.subscribe(this, &BattleManager::ScoreUpdate);
 }
 

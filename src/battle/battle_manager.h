@@ -59,6 +59,7 @@ private:
     void subscribeToScore();
     void findInteractionManager();
     void fillHeroIcons();
+    static std::vector<engine::EntityRef> inFieldOrder(std::vector<engine::EntityRef> heroes);
     void OnHeroClicked(engine::EntityRef clicked);
     void OnFieldClicked(engine::Vec3 targetPosition);
     void OnHeroDoubleClick(engine::EntityRef clicked);

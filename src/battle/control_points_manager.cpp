@@ -78,13 +78,13 @@ bool ControlPointsManager::CommandSetTargetToAttack(HeroUnit& hero, engine::Enti
 }
 
 void ControlPointsManager::ShowNoCtrlPointsMessage(engine::Vec2 pos) {
-    engine::Entity* marker = noControlPoints.get();
-    if (!marker) {
+    if (engine::Entity* marker = noControlPoints.get()) {
+        marker->setPosition({pos.x, pos.y, 0});
+        marker->setActive(true);
+    } else {
         engine::logError("ControlPointsManager: no noControlPoints marker to show");
-        return;
     }
-    marker->setPosition({pos.x, pos.y, 0});
-    marker->setActive(true);
+    OnPlayerOrderUnpaid.raise(pos);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
 #include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
@@ -22,6 +23,9 @@ public:
     // Placed and activated where a player order failed for lack of points;
     // hiding it again is the marker's own business.
     engine::EntityRef noControlPoints;
+    // Raised with the marker's place each time a player order is refused for
+    // lack of points, so that the HUD's meter can answer at the same moment.
+    engine::Event<engine::Vec2> OnPlayerOrderUnpaid;
     static const engine::FieldTable<ControlPointsManager> fields;
 
     void onCreate() override;

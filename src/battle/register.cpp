@@ -9,6 +9,8 @@
 #include "battle/heroes_pool.h"
 #include "battle/interaction_manager.h"
 #include "battle/mouse_input_manager.h"
+#include "battle/no_points_arrow.h"
+#include "battle/points_meter.h"
 #include "battle/respawn.h"
 #include "battle/touch_input_manager.h"
 #include "battle/ui_data.h"
@@ -31,6 +33,8 @@ void registerBattleComponents(engine::Registry& registry) {
     registry.component<UIManager>("UIManager");
     registry.component<HeroIcon>("HeroIcon");
     registry.component<InteractionManager>("InteractionManager");
+    registry.component<PointsMeter>("PointsMeter");
+    registry.component<NoPointsArrow>("NoPointsArrow");
     registry.component<GameSpeed>("GameSpeed");
     registry.addReportContributor(reportBattle);
 }

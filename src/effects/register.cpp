@@ -5,6 +5,7 @@
 #include "effects/disapear.h"
 #include "effects/disapear_animation.h"
 #include "effects/fade_out.h"
+#include "effects/hud_flash.h"
 #include "effects/red_fill_animation.h"
 #include "effects/self_destroy_after.h"
 #include "effects/self_disable_after_delay.h"
@@ -16,6 +17,7 @@ namespace game {
 void registerEffectsComponents(engine::Registry& registry) {
     registry.component<Blink>("Blink");
     registry.component<FadeOut>("FadeOut");
+    registry.component<HudFlash>("HudFlash");
     registry.component<TempActive>("TempActive");
     registry.component<SelfDestroyAfter>("SelfDestroyAfter");
     registry.component<SelfDisableAfterDelay>("SelfDisableAfterDelay");

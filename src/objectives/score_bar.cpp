@@ -32,8 +32,7 @@ const engine::FieldTable<ScoreBar> ScoreBar::fields{
 void ScoreBar::onStart() {
     m_Animator = engine::refTo(entity().getComponent<engine::Animator>());
     if (!m_Animator) engine::logError("ScoreBar on " + entity().name() + ": no animator; the losing flag is not shown");
-    engine::Entity* managerEntity = world().findWithTag("SugarManager");
-    SugarManager* manager = managerEntity ? managerEntity->getComponent<SugarManager>() : nullptr;
+    SugarManager* manager = SugarManager::inScene(world());
     if (!manager) {
         engine::logError("ScoreBar on " + entity().name() + ": no SugarManager; the bar shows no score");
         return;

@@ -42,6 +42,11 @@ const engine::FieldTable<SugarManager> SugarManager::fields{
     engine::field("easeType", &SugarManager::easeType),
 };
 
+SugarManager* SugarManager::inScene(engine::World& world) {
+    engine::Entity* holder = world.findWithTag("SugarManager");
+    return holder ? holder->getComponent<SugarManager>() : nullptr;
+}
+
 void SugarManager::onCreate() {
     if (engine::Entity* t = target.get())
         targetPosition = t->position();

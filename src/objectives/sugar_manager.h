@@ -18,6 +18,9 @@ namespace game {
 
 class SugarManager : public engine::Component {
 public:
+    // The manager on the active entity tagged "SugarManager", or none.
+    static SugarManager* inScene(engine::World& world);
+
     // The shared score: positive favours the player; ±100 ends the match.
     float windMill = 0;
     int minSugars = 2;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -192,17 +193,20 @@ TEST_F(BattleManagerTest, ADoubleTapOnAnotherHeroSelectsIt) {
 TEST_F(BattleManagerTest, TheHeroIconsShowTheBattlesHeroesAndATapOnOneSelectsItsHero) {
     ASSERT_NO_FATAL_FAILURE(start());
     selections.clear();
+    // The icons go left to right as the heroes stand on the field.
+    std::vector<EntityRef> byX = heroes;
+    std::sort(byX.begin(), byX.end(), [](EntityRef a, EntityRef b) { return a->position().x < b->position().x; });
     for (size_t i = 0; i < heroes.size(); ++i) {
         auto* icon = world.findByName(fmt::format("HeroIcon {}", i).c_str())->getComponent<game::HeroIcon>();
-        EXPECT_EQ(icon->getHero(), heroes[i]) << "icon " << i;
+        EXPECT_EQ(icon->getHero(), byX[i]) << "icon " << i;
     }
     // The third icon, in screen pixels of the 540 x 960 field: 120 right of the centre, 58 above the bottom.
     std::string script =
         fmt::format(R"({{"frame": {}, "pointer": "tap", "x": 390, "y": 902}})", world.clock().frameCount() + 1);
     Presentation::of(world).playScript(InputScript::parse(script, "icon tap"));
     t.runSeconds(kClickReported);
-    EXPECT_EQ(selected(), heroes[2]);
-    EXPECT_EQ(selections, std::vector<std::string>{heroes[2]->name()});
+    EXPECT_EQ(selected(), byX[2]);
+    EXPECT_EQ(selections, std::vector<std::string>{byX[2]->name()});
 }
 
 TEST_F(BattleManagerTest, WhileTheSelectedHeroIsDeadTapsGiveNoOrderAndCostNothing) {

@@ -67,7 +67,7 @@ TEST_F(ScoreBarScene, TheScoreFillsTheBarFromMinusToPlusHundredAndSetsTheLosingF
     }
 }
 
-TEST_F(ScoreBarScene, TheBarsAnimatorShowsTheRedFillWhileThePlayerIsLosing) {
+TEST_F(ScoreBarScene, TheBarsAnimatorShowsTheLosingFillWhileThePlayerIsLosing) {
     const struct {
         float score;
         const char* picture;

@@ -22,12 +22,13 @@ import field
 import fx
 import hazards
 import pickups
+import hud
 import ui
 import units
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "art"))
-FAMILIES = (units, pickups, fx, field, hazards, ui)
+FAMILIES = (units, pickups, fx, field, hazards, ui, hud)
 FOLDERS = ("units", "pickups", "projectiles", "fx", "field", "hazards", "ui")
 
 

@@ -229,17 +229,6 @@ def icon_pause(s=64):
     return c
 
 
-def icon_no_points(s=64):
-    """Where an order could not be paid: an orange warning badge with a
-    white exclamation mark."""
-    c = Canvas(s, s)
-    c.shadow(s / 2, s - 7, 20, 4)
-    badge = c.circle(s / 2, s / 2 - 2, 24)
-    c.fill(grow(badge, c.L(2)), PAL["cream"])
-    c.shape(badge, PAL["orange"], light=0.5)
-    _glyph(c, union(c.rrect(28, 14, 36, 38, 4), c.circle(32, 45, 4.5)))
-    return c
-
 
 def label_pill(w=160, h=44):
     """A dark rounded backdrop for a short word over the field."""
@@ -278,32 +267,6 @@ def icon_settings(s=64):
 
 
 # ---------------------------------------------------------------- bars
-def score_bar_frame(w=380, h=44):
-    """The score bar's track and rim, drawn under the fill (the fill goes at
-    offset (8, 7))."""
-    c = Canvas(w, h)
-    r = h / 2
-    c.fill(c.rrect(0, 2, w, h, r), PAL["ink"], 0.25)
-    c.shape(c.rrect(0, 0, w, h - 2, r), FRAME, light=0.35, shade=0.2, rim=0.5)
-    c.fill(c.rrect(6, 6, w - 6, h - 8, r - 6), darker(FRAME, 0.35))
-    c.fill(c.rrect(7, 7, w - 7, 11, 2), PAL["ink"], 0.3)
-    return c
-
-
-def score_bar_fill(losing, w=364, h=28):
-    """Candy-striped fill; the game cuts it by the fill amount."""
-    c = Canvas(w, h)
-    col = PAL["red"] if losing else PAL["blue"]
-    bar = c.rrect(0, 0, w, h, h / 2)
-    c.fill(bar, col)
-    stripes = union(*[c.poly([(x, 0), (x + 10, 0), (x + 10 - h, h), (x - h, h)]) for x in range(0, w + h, 22)])
-    c.fill(inter(stripes, bar), lighter(col, 0.35), 0.8)
-    c.fill(inter(bar, c.rrect(0, 0, w, h * 0.45, 0)), PAL["white"], 0.25)
-    c.fill(c.rrect(h / 2, 3, w - h / 2, 7, 2), PAL["white"], 0.45)
-    c.fill(edge(bar, c.L(1)), darker(col, 0.35), 0.6)
-    return c
-
-
 def health_bar_frame(w=64, h=12):
     c = Canvas(w, h)
     c.fill(c.rrect(0, 0, w, h, h / 2), PAL["cream"])
@@ -417,13 +380,9 @@ def build():
     yield "ui/icons/level_badge.png", level_badge().result()
     yield "ui/icons/pause.png", icon_pause().result()
     yield "ui/icons/play.png", icon_play().result()
-    yield "ui/icons/no_points.png", icon_no_points().result()
     yield "ui/label_pill.png", label_pill().result()
     yield "ui/icons/back.png", icon_back().result()
     yield "ui/icons/settings.png", icon_settings().result()
-    yield "ui/score_bar_frame.png", score_bar_frame().result()
-    yield "ui/score_bar_fill.png", score_bar_fill(False).result()
-    yield "ui/score_bar_fill_losing.png", score_bar_fill(True).result()
     yield "ui/health_bar_frame.png", health_bar_frame().result()
     yield "ui/health_bar_fill.png", health_bar_fill().result()
     yield "ui/tutorial_hand.png", tutorial_hand().result()
