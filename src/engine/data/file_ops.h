@@ -15,6 +15,15 @@ struct FileRead {
     std::string bytes;
 };
 
+// What a name is, links not followed.
+enum class FileKind { Missing, Regular, Folder, Link, Fifo, Device, Socket, Unknown };
+
+struct PathEntry {
+    FileKind kind = FileKind::Missing;
+    std::string linkTarget;  // a Link's target, as written in the link
+    std::error_code error;   // why an Unknown could not be looked at
+};
+
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -38,6 +47,7 @@ public:
     virtual std::error_code remove(const std::string& path) = 0;
     // True when anything (file, folder, broken link) has this name.
     virtual bool exists(const std::string& path) = 0;
+    virtual PathEntry lookUp(const std::string& path) = 0;
 };
 
 // POSIX calls on the real file system.
