@@ -40,10 +40,10 @@ struct SavedField {
 };
 using SavedKey = std::variant<SavedField<int>, SavedField<float>, SavedField<std::string>>;
 
-// Below level 0 the next level would need negative experience, and every
-// visit of the home menu would gain a level and add experience. The caps
-// keep the sums of play (rewards, level-ups, xpLevel x 1000) far from
-// overflowing an int.
+// Below level 1 the next level would need no or negative experience, and
+// visits of the home menu would gain levels (and add experience) for
+// nothing. The caps keep the sums of play (rewards, level-ups,
+// xpLevel x 1000) far from overflowing an int.
 constexpr int kMostPlayerLevel = 9999;
 constexpr int kMostHeroLevel = 99;
 constexpr int kMostCoins = 999'999'999;
@@ -58,7 +58,7 @@ std::vector<SavedKey> savedKeys(GameStatus& s) {
     std::vector<SavedKey> keys{
         SavedField<float>{"currentXP", &s.currentXP, 0.0f, {0.0f}},
         SavedField<float>{"xpToNextLevel", &s.xpToNextLevel, 1000.0f, {0.0f}},
-        SavedField<int>{"xpLevel", &s.xpLevel, 3, {0, kMostPlayerLevel}},
+        SavedField<int>{"xpLevel", &s.xpLevel, 3, {1, kMostPlayerLevel}},
         SavedField<int>{"coins", &s.coins, 0, {0, kMostCoins}},
         SavedField<std::string>{"lastScene", &s.lastScene, "HomeMenu"},
         SavedField<int>{"lastLevelCosen", &s.lastLevelCosen, 3, {1, kLevelCount}},
