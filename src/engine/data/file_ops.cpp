@@ -90,7 +90,9 @@ public:
     }
 
     std::error_code openForWrite(const std::string& path, int& fd) override {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A FIFO in the way fails at once (ENXIO) instead of waiting for a
+        // reader, and a link there (ELOOP) is not written through.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         return fd < 0 ? lastError() : std::error_code();
     }
 

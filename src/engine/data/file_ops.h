@@ -34,7 +34,8 @@ public:
     virtual FileRead readFile(const std::string& path, std::size_t maxBytes) = 0;
     // Like `mkdir -p`; a folder that already exists is no error.
     virtual std::error_code createDirectories(const std::string& dir) = 0;
-    // Creates or truncates `path` for writing; `fd` is set on success.
+    // Creates or truncates the regular file `path` for writing; `fd` is set
+    // on success. Anything else under that name (a FIFO, a link) is an error.
     virtual std::error_code openForWrite(const std::string& path, int& fd) = 0;
     // All of `bytes`, however many system calls it takes.
     virtual std::error_code write(int fd, std::string_view bytes) = 0;

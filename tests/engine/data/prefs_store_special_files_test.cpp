@@ -112,6 +112,42 @@ TEST(PrefsStoreSpecialFiles, WhatIsNotARegularFileIsNeverReplacedAndSavingThereS
     EXPECT_EQ(kindOf("/dev/null"), fs::file_type::character);
 }
 
+// A save's temporary file is the store's own name, but not its own file.
+TEST(PrefsStoreSpecialFiles, SomethingElseWhereTheTemporaryFileGoesFailsTheSaveAtOnceAndStays) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& temp, const fs::path& elsewhere)> make;
+        fs::file_type kind;
+    } rows[] = {
+        {"a FIFO, which would block the save until a reader came",
+         [](const fs::path& temp, const fs::path&) {
+             if (mkfifo(temp.c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+         },
+         fs::file_type::fifo},
+        {"a link, which would write elsewhere", [](const fs::path& temp, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere, temp);
+         },
+         fs::file_type::symlink},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Folder folder;
+        const fs::path main = folder.path / "prefs.json", temp = folder.path / "prefs.json.tmp",
+                       elsewhere = folder.path / "elsewhere.txt";
+        std::ofstream(elsewhere) << "keep";
+        row.make(temp, elsewhere);
+        engine::LogCapture log;
+        engine::PrefsStore store(main.string());
+        store.load();
+        store.setInt("coins", 400);
+        EXPECT_FALSE(store.save());
+        EXPECT_THAT(log.joined(), HasSubstr(main.string() + ": not saved: cannot create " + temp.string()));
+        EXPECT_EQ(kindOf(temp), row.kind);
+        EXPECT_FALSE(fs::exists(main));
+        EXPECT_EQ(readBytes(elsewhere), "keep");
+    }
+}
+
 TEST(PrefsStoreSpecialFiles, ASaveThroughALinkReplacesItsTargetBesideItAndKeepsTheLink) {
     const struct {
         const char* what;
