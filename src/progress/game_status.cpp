@@ -131,6 +131,21 @@ T loadKey(engine::PrefsStore& store, const SavedField<T>& saved, const std::stri
     return correction->second;
 }
 
+// The hero a deck slot takes when its own cannot stay: the first start's hero
+// of the slot, or else the first owned hero the deck lacks; when no owned
+// hero is left, the same choice among all heroes.
+int deckHeroFor(int slot, const std::vector<int>& standing, const std::array<int, 6>& heroLevels) {
+    const auto fits = [&](int id, bool mustOwn) {
+        return std::find(standing.begin(), standing.end(), id) == standing.end() && (!mustOwn || heroLevels[id] >= 1);
+    };
+    for (bool mustOwn : {true, false}) {
+        if (fits(kFirstDeck[slot], mustOwn)) return kFirstDeck[slot];
+        for (int id = 0; id < static_cast<int>(heroLevels.size()); ++id)
+            if (fits(id, mustOwn)) return id;
+    }
+    return kFirstDeck[slot];  // not reached: three slots never hold all six heroes
+}
+
 // An integer product, so a huge edited level cannot overflow.
 float xpNeededAfter(int level) { return static_cast<float>(int64_t{level} * 1000); }
 
@@ -166,8 +181,8 @@ void GameStatus::load() {
     // Without a store every key reads as absent, as at a first start.
     engine::PrefsStore* store = world().prefs();
     for (SavedKey& key : savedKeys(*this))
-        std::visit([&](auto& saved) { *saved.field = store ? loadKey(*store, saved, entity().name()) : saved.whenAbsent; },
-                   key);
+        std::visit(
+            [&](auto& saved) { *saved.field = store ? loadKey(*store, saved, entity().name()) : saved.whenAbsent; }, key);
     xpToNextLevel = xpNeededAfter(xpLevel);
     keepDeckPlayable(store);
     ownDeckHeroes(store);
@@ -175,37 +190,26 @@ void GameStatus::load() {
 }
 
 // Three different heroes of the game, whatever the store says: a slot that
-// names no hero of the game, or one an earlier slot already holds, takes the
-// first start's hero of that slot, or else the first owned hero the deck
-// lacks (any hero the deck lacks, when none is owned).
+// names no hero of the game, or one an earlier slot already holds, takes
+// another (deckHeroFor).
 void GameStatus::keepDeckPlayable(engine::PrefsStore* store) {
-    const int heroCount = static_cast<int>(heroLevels.size());
-    std::array<bool, 3> playable{};
+    const auto isHero = [&](int id) { return id >= 0 && id < static_cast<int>(heroLevels.size()); };
+    std::vector<int> standing;  // the slots' heroes that stay, then those put in
+    std::array<bool, 3> stays{};
     for (int slot = 0; slot < 3; ++slot) {
         const int id = deckPlayers[slot];
         const auto earlier = deckPlayers.begin() + slot;
-        playable[slot] = id >= 0 && id < heroCount && std::find(deckPlayers.begin(), earlier, id) == earlier;
+        stays[slot] = isHero(id) && std::find(deckPlayers.begin(), earlier, id) == earlier;
+        if (stays[slot]) standing.push_back(id);
     }
     for (int slot = 0; slot < 3; ++slot) {
-        if (playable[slot]) continue;
+        if (stays[slot]) continue;
         const int stored = deckPlayers[slot];
-        const auto taken = [&](int id) {
-            for (int other = 0; other < 3; ++other)
-                if ((playable[other] || other < slot) && deckPlayers[other] == id) return true;
-            return false;
-        };
-        const auto fits = [&](int id, bool mustOwn) { return !taken(id) && (!mustOwn || heroLevels[id] >= 1); };
-        int chosen = -1;
-        for (bool mustOwn : {true, false}) {
-            if (chosen >= 0) break;
-            if (fits(kFirstDeck[slot], mustOwn)) chosen = kFirstDeck[slot];
-            for (int id = 0; chosen < 0 && id < heroCount; ++id)
-                if (fits(id, mustOwn)) chosen = id;
-        }
-        const bool repeated = stored >= 0 && stored < heroCount;
+        const int chosen = deckHeroFor(slot, standing, heroLevels);
         engine::logError(fmt::format("GameStatus on {}: \"{}\" holds hero {}, {}; the deck takes hero {} there",
                                      entity().name(), deckKey(slot), stored,
-                                     repeated ? "which an earlier slot holds" : "no hero of the game", chosen));
+                                     isHero(stored) ? "which an earlier slot holds" : "no hero of the game", chosen));
+        standing.push_back(chosen);
         deckPlayers[slot] = chosen;
         if (store) store->setInt(deckKey(slot), chosen);
     }

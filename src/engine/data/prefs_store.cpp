@@ -202,7 +202,7 @@ const char* kindName(FileKind kind) {
     case FileKind::Fifo: return "a FIFO";
     case FileKind::Device: return "a device";
     case FileKind::Socket: return "a socket";
-    default: return "not a regular file";
+    default: return "of another kind";
     }
 }
 
