@@ -39,6 +39,7 @@ public:
     std::error_code syncDirectory(const std::string&) override { return {}; }
     std::error_code remove(const std::string&) override { return {}; }
     bool exists(const std::string&) override { return false; }
+    engine::PathEntry lookUp(const std::string&) override { return {}; }
 };
 
 }  // namespace

@@ -174,6 +174,16 @@ struct SdlShutdown {
     }
 };
 
+// A dump changes nothing on the disk: an unusable file stays where it is.
+int dumpStore(engine::PrefsStore& store) {
+    if (std::string problem = store.loadWithoutChanges(); !problem.empty()) {
+        std::cerr << "sugar-tactics: cannot dump the store: " << problem << "\n";
+        return 2;
+    }
+    std::cout << store.toJson().dump(2) << std::endl;
+    return 0;
+}
+
 // Sets up what a run needs before any world exists: the log file, the
 // signals, the store, the video drivers. Returns the exit status when the
 // run ends here (--dump-prefs, no log file, no display).
@@ -182,11 +192,10 @@ std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store)
     // From here on a signal ends the run through its normal end, which saves.
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // Progress that is not being kept is worth a line even without a log file.
+    store.onFault([](const std::string& line) { std::cerr << "sugar-tactics: " << line << "\n"; });
+    if (options.dumpPrefs) return dumpStore(store);
     store.load();
-    if (options.dumpPrefs) {
-        std::cout << store.toJson().dump(2) << std::endl;
-        return 0;
-    }
     if (options.headless) useHeadlessDrivers();
     if (!options.headless && !displayAvailable()) {
         std::cerr << "sugar-tactics: no display found; run with --headless to play without a window\n";

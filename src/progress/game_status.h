@@ -66,6 +66,7 @@ public:
 
 private:
     void load();
+    void keepDeckPlayable(engine::PrefsStore* store);
     void ownDeckHeroes(engine::PrefsStore* store);
 
     // Until the start hook has loaded, the fields hold constructor values, and

@@ -62,7 +62,11 @@ struct BattleManagerTest : ::testing::Test {
     void start(const std::function<void()>& beforeStart = {}, std::array<int, 3> deck = {0, 1, 2}) {
         world.random().reseed(3);
         world.scenes().loadNow("Level1");
-        for (int slot = 0; slot < 3; ++slot) t.prefs.setInt(fmt::format("player{}", slot + 1), deck[slot]);
+        // Into the loaded status, as the collection changes it: a load puts a
+        // stored deck of unknown heroes right, and a battle without heroes is
+        // one of the cases here.
+        auto* status = world.findComponent<game::GameStatus>();
+        status->GameStatusUpdate.subscribe([status, deck](bool) { status->deckPlayers = deck; });
         world.findByName("StartCountdown")->setActive(false);
         for (Entity* e : world.findAllWithTag("EnemyUnit"))
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/data/entity_spec.h"
 #include "engine/data/scene_manager.h"
+#include "progress/game_status.h"
 #include "support/test_world.h"
 #include "units/hero_unit.h"
 
@@ -43,8 +44,13 @@ struct UnitsInitTest : ::testing::Test {
     std::vector<EntityRef> start(const std::vector<int>& deck, size_t startPoints = 3, uint64_t seed = 1) {
         world.random().reseed(seed);
         world.scenes().loadNow(kScene);
-        // After the load: the replaced scene's game status saves its own deck as it goes.
-        for (size_t i = 0; i < deck.size(); ++i) t.prefs.setInt(fmt::format("player{}", i + 1), deck[i]);
+        // Into the loaded status, as the collection changes it: a load puts a
+        // stored deck of unknown heroes right, and these cases are about the
+        // set-up's own look-up in the pool.
+        auto* status = world.findComponent<game::GameStatus>();
+        status->GameStatusUpdate.subscribe([status, deck](bool) {
+            for (size_t i = 0; i < deck.size(); ++i) status->deckPlayers[i] = deck[i];
+        });
         for (size_t i = startPoints; i < kStartPoints.size(); ++i) world.findByName(kStartPoints[i])->setActive(false);
         t.run(1);
         return BattleManager::Instance(world)->getHeroes();

@@ -81,8 +81,8 @@ TEST(EndPanelNext, ShowsOnlyWhenTheLevelAfterThisOneIsOpen) {
         {1, 100, {}, true},                                      // the win opens Level2
         {1, -50, {}, false},                                     // a first loss opens nothing
         {1, -50, {{"playedlevel1", 1}}, true},                   // Level2 was open before the loss
-        {2, 100, {{"playedlevel1", 1}, {"xpLevel", 0}}, false},  // Level3 wants player level 1
-        {2, 100, {{"playedlevel1", 1}, {"xpLevel", 1}}, true},
+        {3, 100, {{"playedlevel2", 1}, {"xpLevel", 1}}, false},  // Level4 wants player level 2
+        {3, 100, {{"playedlevel2", 1}, {"xpLevel", 2}}, true},
         {10, 100, {{"xpLevel", 30}}, false},                     // no level after the last
     };
     for (const Case& c : cases) {

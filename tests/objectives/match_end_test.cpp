@@ -12,6 +12,7 @@
 #include "objectives/level_data.h"
 #include "objectives/sugar_manager.h"
 #include "objectives/timer_countdown.h"
+#include "progress/game_status.h"
 #include "engine/data/assets.h"
 #include "engine/core/entity.h"
 #include "engine/data/fields.h"
@@ -201,10 +202,11 @@ TEST_F(MatchEnd, WithoutTheBattleManagersScoreThePickupsScoreDecides) {
 }
 
 TEST_F(MatchEnd, ALevelOutsideTheListLogsAndRecordsNoResult) {
-    t.prefs.setInt("lastLevelCosen", 0);
     t.world->scenes().readBuildList();
     t.world->scenes().loadNow(ST_TEST_DATA "/matchend/MatchEnd.json");
     t.run(1);
+    // In memory: a load puts a stored level outside the list right.
+    t.world->findComponent<game::GameStatus>()->lastLevelCosen = 0;
     engine::LogCapture log;
     endOnTime(20);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "EndGame on EndPanel: level 0 has no place to record its result"))

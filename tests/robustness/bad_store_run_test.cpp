@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -75,3 +77,92 @@ TEST(BadStoreRun, TheGameSaysWhatIsWrongWithItsStoreAndPlaysOn) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// Without --log a run that cannot keep progress used to print nothing and
+// replace the FIFO or the device with a file of its own.
+TEST(BadStoreRun, WithoutALogTheRunSaysOnceOnStderrThatItCannotSaveAndLeavesTheNodeAlone) {
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path&)> make;
+        const char* is;
+        fs::file_type kind;
+    } rows[] = {
+        {"a FIFO",
+         [](const fs::path& d) {
+             if (mkfifo((d / "prefs.json").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+             return d / "prefs.json";
+         },
+         "a FIFO", fs::file_type::fifo},
+        {"a device", [](const fs::path&) { return fs::path("/dev/null"); }, "a device", fs::file_type::character},
+        {"a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "prefs.json");
+             return d / "prefs.json";
+         },
+         "a folder", fs::file_type::directory},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::TempDir dir;
+        const fs::path prefs = row.make(dir.path()), output = dir.path() / "output.txt";
+        // Long enough for the saver's retries and the save at exit.
+        play::GameProcess game({"--headless", "--scene", "HomeMenu", "--frames", "200", "--prefs", prefs.string()},
+                               output.string());
+        ASSERT_EQ(game.wait(), 0) << "the game plays on";
+        const std::string printed = readAll(output);
+        const std::string refusal = "sugar-tactics: " + prefs.string() + ": not saved: " + prefs.string() + " is " +
+                                    row.is + ", not a regular file, and the store never replaces one\n";
+        EXPECT_EQ(occurrences(printed, refusal), 1u) << printed;
+        EXPECT_EQ(occurrences(printed, "sugar-tactics: " + prefs.string() + ": "), 2u)
+            << "the load's finding and the refusal, each once: " << printed;
+        EXPECT_EQ(fs::symlink_status(prefs).type(), row.kind);
+    }
+}
+
+// A dump used to print {} for a corrupt store, exit 0 and move the file aside.
+TEST(BadStoreRun, ADumpOfAStoreItCannotUseFailsWithTheReasonAndChangesNothing) {
+    const struct {
+        const char* what;
+        const char* bytes;  // null: a folder
+        const char* reason;
+    } rows[] = {
+        {"not JSON", "coins=3", "not valid JSON"},
+        {"another shape", R"({"coins": {"int": 3}})", R"(expected {"version": 1, "values": {...}})"},
+        {"a folder", nullptr, "is a folder, not a file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing_support::TempDir dir;
+        const fs::path prefs = dir.path() / "prefs.json", output = dir.path() / "output.txt";
+        if (row.bytes)
+            std::ofstream(prefs) << row.bytes;
+        else
+            fs::create_directory(prefs);
+        std::ofstream(dir.path() / "prefs.json.bak") << R"({"version": 1, "values": {"coins": {"int": 9}}})";
+        play::GameProcess game({"--dump-prefs", "--prefs", prefs.string()}, output.string());
+        EXPECT_EQ(game.wait(), 2);
+        const std::string printed = readAll(output);
+        EXPECT_THAT(printed, HasSubstr("sugar-tactics: cannot dump the store: " + prefs.string() + ": " + row.reason));
+        EXPECT_THAT(printed, testing::Not(HasSubstr("{}")));
+        if (row.bytes) {
+            EXPECT_EQ(readAll(prefs), row.bytes) << "byte for byte";
+        }
+        EXPECT_EQ(filesStartingWith(dir.path(), "prefs.json"), 2u) << "nothing moved aside, nothing written";
+        EXPECT_EQ(readAll(dir.path() / "prefs.json.bak"), R"({"version": 1, "values": {"coins": {"int": 9}}})");
+    }
+}

@@ -277,6 +277,7 @@ public:
     std::error_code syncDirectory(const std::string& dir) override { return openFolder(dir); }
     std::error_code remove(const std::string& path) override { return real().remove(path); }
     bool exists(const std::string& path) override { return real().exists(path); }
+    engine::PathEntry lookUp(const std::string& path) override { return real().lookUp(path); }
 
 private:
     static engine::FileOps& real() { return engine::realFileOps(); }
@@ -365,6 +366,7 @@ public:
     }
 
     bool exists(const std::string& path) override { return real().exists(path); }
+    engine::PathEntry lookUp(const std::string& path) override { return real().lookUp(path); }
 
 private:
     static engine::FileOps& real() { return engine::realFileOps(); }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +19,24 @@ namespace {
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
 std::error_code checkedCall(int result) { return result == 0 ? std::error_code() : lastError(); }
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISLNK(mode)) return FileKind::Link;
+    if (S_ISFIFO(mode)) return FileKind::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Unknown;
+}
+
+std::string linkTargetOf(const std::string& path, std::error_code& error) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) error = lastError();
+    target.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return target;
+}
 
 std::error_code readAll(int fd, std::size_t size, std::size_t maxBytes, std::string& bytes) {
     bytes.resize(size);
@@ -71,7 +90,9 @@ public:
     }
 
     std::error_code openForWrite(const std::string& path, int& fd) override {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A FIFO in the way fails at once (ENXIO) instead of waiting for a
+        // reader, and a link there (ELOOP) is not written through.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         return fd < 0 ? lastError() : std::error_code();
     }
 
@@ -124,6 +145,21 @@ public:
     bool exists(const std::string& path) override {
         struct stat info {};
         return ::lstat(path.c_str(), &info) == 0;
+    }
+
+    PathEntry lookUp(const std::string& path) override {
+        PathEntry entry;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return entry;
+            entry.kind = FileKind::Unknown;
+            entry.error = lastError();
+            return entry;
+        }
+        entry.kind = kindOf(info.st_mode);
+        if (entry.kind == FileKind::Link) entry.linkTarget = linkTargetOf(path, entry.error);
+        if (entry.error) entry.kind = FileKind::Unknown;
+        return entry;
     }
 };
 

@@ -15,6 +15,15 @@ struct FileRead {
     std::string bytes;
 };
 
+// What a name is, links not followed.
+enum class FileKind { Missing, Regular, Folder, Link, Fifo, Device, Socket, Unknown };
+
+struct PathEntry {
+    FileKind kind = FileKind::Missing;
+    std::string linkTarget;  // a Link's target, as written in the link
+    std::error_code error;   // why an Unknown could not be looked at
+};
+
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -25,7 +34,8 @@ public:
     virtual FileRead readFile(const std::string& path, std::size_t maxBytes) = 0;
     // Like `mkdir -p`; a folder that already exists is no error.
     virtual std::error_code createDirectories(const std::string& dir) = 0;
-    // Creates or truncates `path` for writing; `fd` is set on success.
+    // Creates or truncates the regular file `path` for writing; `fd` is set
+    // on success. Anything else under that name (a FIFO, a link) is an error.
     virtual std::error_code openForWrite(const std::string& path, int& fd) = 0;
     // All of `bytes`, however many system calls it takes.
     virtual std::error_code write(int fd, std::string_view bytes) = 0;
@@ -38,6 +48,7 @@ public:
     virtual std::error_code remove(const std::string& path) = 0;
     // True when anything (file, folder, broken link) has this name.
     virtual bool exists(const std::string& path) = 0;
+    virtual PathEntry lookUp(const std::string& path) = 0;
 };
 
 // POSIX calls on the real file system.

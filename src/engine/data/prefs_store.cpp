@@ -193,11 +193,57 @@ std::string createFolder(FileOps& ops, const std::string& folder) {
     return {};
 }
 
+// More hops than any sane set-up; a loop of links ends here.
+constexpr int kMaxLinkHops = 40;
+
+const char* kindName(FileKind kind) {
+    switch (kind) {
+    case FileKind::Folder: return "a folder";
+    case FileKind::Fifo: return "a FIFO";
+    case FileKind::Device: return "a device";
+    case FileKind::Socket: return "a socket";
+    default: return "of another kind";
+    }
+}
+
+// The file a name stands for, and why the store may not replace it.
+struct ResolvedName {
+    std::string path;
+    std::string problem;
+};
+
+// Follows links to the name at their end, so that a save replaces the
+// target and keeps the link; only a regular file (or nothing yet) may be
+// replaced there.
+ResolvedName resolveLinks(FileOps& ops, const std::string& name) {
+    std::filesystem::path current = name;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        const PathEntry entry = ops.lookUp(current.string());
+        switch (entry.kind) {
+        case FileKind::Missing:
+        case FileKind::Regular: return {current.string(), {}};
+        case FileKind::Link: {
+            const std::filesystem::path target = entry.linkTarget;
+            current = target.is_absolute() ? target : current.parent_path() / target;
+            continue;
+        }
+        case FileKind::Unknown: return {current.string(), "cannot look at " + current.string() + ": " + entry.error.message()};
+        default:
+            return {current.string(), current.string() + " is " + kindName(entry.kind) +
+                                          ", not a regular file, and the store never replaces one"};
+        }
+    }
+    return {name, name + " is a loop of links (more than " + std::to_string(kMaxLinkHops) + " hops)"};
+}
+
 // Puts `bytes` in place of `target` so that a crash at any moment leaves
 // either the old or the new complete file: the data is synced before the
 // rename makes it visible, and the folder is synced so that the rename lasts.
 // Returns what failed, or an empty string.
-std::string replaceAtomically(FileOps& ops, const std::string& target, std::string_view bytes) {
+std::string replaceAtomically(FileOps& ops, const std::string& name, std::string_view bytes) {
+    const ResolvedName resolved = resolveLinks(ops, name);
+    if (!resolved.problem.empty()) return resolved.problem;
+    const std::string& target = resolved.path;
     const std::string temp = target + ".tmp";
     int fd = -1;
     if (std::error_code error = ops.openForWrite(temp, fd)) return "cannot create " + temp + ": " + error.message();
@@ -283,12 +329,15 @@ PrefsStore::StoreFile PrefsStore::readStoreFile(const std::string& file) {
 
 void PrefsStore::adopt(const StoreFile& file) {
     values_ = file.values;
-    for (const std::string& line : file.droppedEntries) logError(line);
+    for (const std::string& line : file.droppedEntries) fault(line);
 }
 
+// Through a link, the target is moved, so that the next save writes a new
+// target and the link stays.
 std::string PrefsStore::moveAside(const std::string& file) {
-    const std::string aside = asideName(ops_, file);
-    if (std::error_code error = ops_.rename(file, aside)) {
+    const std::string target = resolveLinks(ops_, file).path;
+    const std::string aside = asideName(ops_, target);
+    if (std::error_code error = ops_.rename(target, aside)) {
         mustKeep_ = file;
         return "cannot move it aside (" + error.message() + "), so the store will not save over it";
     }
@@ -328,10 +377,10 @@ bool PrefsStore::fallBack(const StoreFile& mainFile) {
 
     const std::string mainReport = setAsideAndDescribe(mainFile);
     if (backup.state == State::Usable) {
-        logError(mainReport + "; loaded the backup " + backup.path);
+        fault(mainReport + "; loaded the backup " + backup.path);
         adopt(backup);
     } else {
-        logError(mainReport + "; " + setAsideAndDescribe(backup) + "; starting with an empty store");
+        fault(mainReport + "; " + setAsideAndDescribe(backup) + "; starting with an empty store");
     }
     return true;
 }
@@ -351,27 +400,80 @@ void PrefsStore::settleFolder(bool mainMovedAside) {
         mustKeep_ = path_;
         line += ", and the store will not save over the file it moved aside";
     }
-    logError(line);
+    fault(line);
 }
+
+std::string PrefsStore::loadWithoutChanges() {
+    using State = StoreFile::State;
+    loaded_ = false;  // what was read this way is never saved over the file
+    dirty_ = false;
+    values_.clear();
+    mainBytes_.reset();
+    StoreFile file = readStoreFile(path_);
+    if (file.state == State::Missing) file = readStoreFile(backupPath());  // where a load turns next
+    if (file.state == State::Missing) return {};
+    if (file.state != State::Usable) return file.path + ": " + file.problem;
+    adopt(file);
+    return {};
+}
+
+namespace {
+
+// A number is the same number whichever type it was saved as: a float field
+// that an older build saved as an int keeps its value, and so does a whole
+// float under an int key. Any other type is not this key's value.
+template <class T>
+std::optional<T> asType(const PrefsStore::Value& stored) {
+    if (const T* exact = std::get_if<T>(&stored)) return *exact;
+    if constexpr (std::is_same_v<T, float>) {
+        if (const int* whole = std::get_if<int>(&stored)) return static_cast<float>(*whole);
+    }
+    if constexpr (std::is_same_v<T, int>) {
+        // 2^31 is exact as a float, INT_MAX is not.
+        const float* f = std::get_if<float>(&stored);
+        if (f && std::trunc(*f) == *f && *f >= -0x1p31f && *f < 0x1p31f) return static_cast<int>(*f);
+    }
+    return std::nullopt;
+}
+
+std::string describeValue(const PrefsStore::Value& stored) {
+    return std::visit(
+        [](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int>) return "the int " + std::to_string(v);
+            else if constexpr (std::is_same_v<V, float>) return "the float " + fmt::format("{}", v);
+            else return "the string " + brief(json(v));
+        },
+        stored);
+}
+
+}  // namespace
 
 template <class T>
-T PrefsStore::read(const std::string& key, const T& defaultValue) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) return defaultValue;
-    const T* value = std::get_if<T>(&found->second);
-    return value ? *value : defaultValue;
+PrefsStore::Found<T> PrefsStore::find(const std::string& key) const {
+    const auto stored = values_.find(key);
+    if (stored == values_.end()) return {};
+    std::optional<T> value = asType<T>(stored->second);
+    if (value) return {std::move(value), {}};
+    return {std::nullopt, describeValue(stored->second)};
 }
 
-int PrefsStore::getInt(const std::string& key, int defaultValue) const { return read(key, defaultValue); }
-float PrefsStore::getFloat(const std::string& key, float defaultValue) const { return read(key, defaultValue); }
+template PrefsStore::Found<int> PrefsStore::find<int>(const std::string&) const;
+template PrefsStore::Found<float> PrefsStore::find<float>(const std::string&) const;
+template PrefsStore::Found<std::string> PrefsStore::find<std::string>(const std::string&) const;
+
+int PrefsStore::getInt(const std::string& key, int defaultValue) const { return find<int>(key).value.value_or(defaultValue); }
+float PrefsStore::getFloat(const std::string& key, float defaultValue) const {
+    return find<float>(key).value.value_or(defaultValue);
+}
 std::string PrefsStore::getString(const std::string& key, const std::string& defaultValue) const {
-    return read(key, defaultValue);
+    return find<std::string>(key).value.value_or(defaultValue);
 }
 
 void PrefsStore::write(const std::string& key, Value value) {
     const std::string* text = std::get_if<std::string>(&value);
     if (!isValidUtf8(key) || (text && !isValidUtf8(*text))) {
-        logError("preference store: refused to store " + brief(key) + ": keys and strings must be valid UTF-8");
+        fault("preference store: refused to store " + brief(key) + ": keys and strings must be valid UTF-8");
         return;
     }
     values_.insert_or_assign(key, std::move(value));
@@ -409,8 +511,13 @@ std::string PrefsStore::encode() const {
 }
 
 bool PrefsStore::failSave(const std::string& why) {
-    logError(path_ + ": not saved: " + why);
+    fault(path_ + ": not saved: " + why);
     return false;
+}
+
+void PrefsStore::fault(const std::string& line) {
+    logError(line);
+    if (faultListener_ && faultsTold_.insert(line).second) faultListener_(line);
 }
 
 // A save first makes the backup a copy of the current main file, then puts

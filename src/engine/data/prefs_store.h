@@ -23,9 +23,16 @@
 // the temporary files of a save in progress ("prefs.json.tmp",
 // "prefs.json.bak.tmp") and unusable files that were moved aside
 // ("prefs.json.corrupt-YYYYMMDD-HHMMSS", UTC).
+//
+// The store only ever replaces regular files. A link is written through: the
+// new file is made beside the link's target and renamed over the target, so
+// the link stays. A folder, a FIFO or a device under the store's name is
+// never replaced; saves there fail and say why.
+#include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -53,7 +60,32 @@ public:
     // it has.
     void load();
 
-    // A key that is absent or holds another type reads as the default.
+    // Reads the file as load() does but changes nothing on the disk: nothing
+    // is moved aside or synced, and the store refuses to save afterwards.
+    // Returns why the file a load would take its values from cannot be
+    // used, or an empty string; a missing store (and no backup) loads empty.
+    std::string loadWithoutChanges();
+
+    // Told once of each distinct fault the store writes to the debug log (a
+    // save that keeps failing is one fault), so that a run without a log
+    // file can still say that progress is not being kept.
+    using FaultListener = std::function<void(const std::string& line)>;
+    void onFault(FaultListener listener) { faultListener_ = std::move(listener); }
+
+    // What a typed read finds under a key: an int read as a float, or a whole
+    // float in int range read as an int, is that number. No value when the
+    // key is absent or holds something else, which `mismatch` then names
+    // (`the string "500"`).
+    template <class T>
+    struct Found {
+        std::optional<T> value;
+        std::string mismatch;
+    };
+    template <class T>
+    Found<T> find(const std::string& key) const;
+
+    // A key that is absent or cannot be read as the type (see find) reads as
+    // the default.
     int getInt(const std::string& key, int defaultValue = 0) const;
     float getFloat(const std::string& key, float defaultValue = 0) const;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
@@ -100,8 +132,6 @@ public:
 private:
     struct StoreFile;
 
-    template <class T>
-    T read(const std::string& key, const T& defaultValue) const;
     void write(const std::string& key, Value value);
     std::string backupPath() const { return path_ + ".bak"; }
     StoreFile readStoreFile(const std::string& file);
@@ -116,6 +146,7 @@ private:
     std::string moveAside(const std::string& file);
     std::string encode() const;
     bool failSave(const std::string& why);
+    void fault(const std::string& line);
 
     std::string path_;
     FileOps& ops_;
@@ -129,6 +160,8 @@ private:
     // An unusable file that could not be moved aside for good; saving would
     // replace the only copy of it, so saves are refused while it is there.
     std::string mustKeep_;
+    FaultListener faultListener_;
+    std::set<std::string> faultsTold_;
 };
 
 }  // namespace engine

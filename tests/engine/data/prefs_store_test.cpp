@@ -101,6 +101,7 @@ public:
         return run("remove", path, [&] { return real().remove(path); });
     }
     bool exists(const std::string& path) override { return real().exists(path); }
+    engine::PathEntry lookUp(const std::string& path) override { return real().lookUp(path); }
 
 private:
     static FileOps& real() { return engine::realFileOps(); }
@@ -198,13 +199,14 @@ TEST_F(PrefsStore, ValuesOfEachTypeSurviveASaveAndANewStoresLoadExactly) {
     }
     Store reloaded(mainFile());
     reloaded.load();
+    const nlohmann::json typed = reloaded.toJson();
     for (const auto& [key, v] : ints) {
         EXPECT_EQ(reloaded.getInt(key, -1), v) << key;
-        EXPECT_EQ(reloaded.getFloat(key, -1), -1) << key << " must stay an int";
+        EXPECT_TRUE(typed[key].is_number_integer()) << key << " must stay an int";
     }
     for (const auto& [key, v] : floats) {
         EXPECT_TRUE(sameBits(reloaded.getFloat(key, -1), v)) << key << ": " << reloaded.getFloat(key, -1);
-        EXPECT_EQ(reloaded.getInt(key, -1), -1) << key << " must stay a float";
+        EXPECT_TRUE(typed[key].is_number_float()) << key << " must stay a float";
     }
     for (const auto& [key, v] : strings) EXPECT_EQ(reloaded.getString("s." + key, "default"), v) << key;
     EXPECT_TRUE(log.lines().empty()) << log.joined();
@@ -222,18 +224,49 @@ TEST_F(PrefsStore, TheFileDoesNotDependOnTheOrderOfWrites) {
     EXPECT_EQ(saveWith({"b", "a", "ccc"}), saveWith({"ccc", "a", "b"}));
 }
 
-TEST_F(PrefsStore, AnAbsentKeyOrAValueOfAnotherTypeReadsAsTheDefault) {
+// A number is read as the number it is, whichever numeric type it was saved
+// as, so that a field whose type changed between builds keeps its value;
+// anything else reads as the default and tells why.
+TEST_F(PrefsStore, ANumberReadsAsThatNumberInEitherTypeAndAnythingElseAsTheDefault) {
     Store store(mainFile());
     store.setInt("anInt", 3);
-    store.setFloat("aFloat", 3.0f);
+    store.setInt("aBigInt", INT_MAX);
+    store.setFloat("aWholeFloat", 3.0f);
+    store.setFloat("aFraction", 2.5f);
+    store.setFloat("aHugeFloat", 3e9f);
+    store.setFloat("lowestInt", -0x1p31f);
+    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
     store.setString("aString", "3");
-    EXPECT_EQ(store.getInt("absent", 7), 7);
-    EXPECT_EQ(store.getFloat("absent", 7.5f), 7.5f);
-    EXPECT_EQ(store.getString("absent", "x"), "x");
-    EXPECT_EQ(store.getInt("aFloat", 7), 7);
-    EXPECT_EQ(store.getInt("aString", 7), 7);
-    EXPECT_EQ(store.getFloat("anInt", 7.5f), 7.5f);
+    const struct {
+        const char* key;
+        std::optional<int> asInt;
+        std::optional<float> asFloat;
+        const char* mismatch;  // what find<int> names when it finds no int
+    } rows[] = {
+        {"absent", {}, {}, ""},
+        {"anInt", 3, 3.0f, ""},
+        {"aBigInt", INT_MAX, 2147483648.0f, ""},
+        {"aWholeFloat", 3, 3.0f, ""},
+        {"aFraction", {}, 2.5f, "the float 2.5"},
+        {"aHugeFloat", {}, 3e9f, "the float 3000000000"},
+        {"lowestInt", INT_MIN, -0x1p31f, ""},
+        {"nan", {}, {}, "the float nan"},
+        {"aString", {}, {}, "the string \"3\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store.find<int>(row.key).value, row.asInt);
+        EXPECT_EQ(store.find<int>(row.key).mismatch, row.mismatch);
+        EXPECT_EQ(store.getInt(row.key, 7), row.asInt.value_or(7));
+        if (row.asFloat) {
+            EXPECT_EQ(store.getFloat(row.key, 7.5f), *row.asFloat);
+        } else if (std::string(row.key) != "nan") {
+            EXPECT_EQ(store.getFloat(row.key, 7.5f), 7.5f);
+        }
+    }
     EXPECT_EQ(store.getString("anInt", "x"), "x");
+    EXPECT_EQ(store.find<std::string>("anInt").mismatch, "the int 3");
+    EXPECT_EQ(store.find<float>("aString").mismatch, "the string \"3\"");
 
     store.setString("anInt", "now a string");
     EXPECT_EQ(store.getInt("anInt", 7), 7);
@@ -674,7 +707,7 @@ TEST_F(PrefsStore, EachStateOfMainFileAndBackupLoadsTheBestCompleteStoreAndKeeps
     }
 }
 
-TEST_F(PrefsStore, AKeyReadAsAnotherTypeGivesItsDefaultAndTheFileStaysAsItIs) {
+TEST_F(PrefsStore, AKeyReadAsAnotherTypeChangesNothingInTheFile) {
     const std::string bytes = R"({"version": 1, "values": {"coins": {"string": "lots"}, "level": {"float": 2.5}, "name": {"int": 3}}})";
     writeBytes(mainFile(), bytes);
     LogCapture log;
@@ -682,7 +715,7 @@ TEST_F(PrefsStore, AKeyReadAsAnotherTypeGivesItsDefaultAndTheFileStaysAsItIs) {
     store.load();
     EXPECT_EQ(store.getInt("coins", 7), 7);
     EXPECT_EQ(store.getString("level", "x"), "x");
-    EXPECT_EQ(store.getFloat("name", 1.5f), 1.5f);
+    EXPECT_EQ(store.getFloat("name", 1.5f), 3.0f);
     EXPECT_TRUE(store.saveIfDirty());
     EXPECT_TRUE(log.lines().empty()) << log.joined();
     EXPECT_EQ(readBytes(mainFile()), bytes);
