@@ -67,8 +67,11 @@ TEST(MenuTutorial, TutorialCardsShowTheirFixedValuesAndCard0ItsUpgradeFor200) {
     EXPECT_EQ(screen.text(rows + "Level/Value"), "1");
     EXPECT_EQ(screen.text(rows + "Damage/Value"), "4");
     EXPECT_EQ(screen.text(rows + "Health/Value"), "5");
-    EXPECT_EQ(screen.text(rows + "Speed/Value"), "-") << "a value the card has not";
+    EXPECT_FALSE(screen.shown(rows + "Speed")) << "a value the card has not is left out";
+    EXPECT_FALSE(screen.shown(rows + "Upgrade/NeedsLevel")) << "no player level to reach on a tutorial card";
     EXPECT_EQ(screen.text(rows + "Upgrade/Price/Value"), "200");
+    EXPECT_EQ(screen.text("Screen/Card0/InfoPanel/Name"), "Candy Knight");
+    EXPECT_EQ(screen.text("Screen/Card0/NameTag"), "Candy Knight") << "the name is the one thing from the data";
 }
 
 // From the tutorial home menu by taps: level 1, the card, Info, close, Upgrade;
