@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_image.h"
 #include "progress/game_status.h"
 #include "progress/menu_screen.h"
 #include "tutorials/hero_card_tutorial.h"
@@ -120,8 +121,13 @@ TEST(MenuTutorial, APracticeUpgradeWithoutTheCoinsSaysSoAndChangesNothing) {
     afterTheBattleTutorials(screen.t.prefs);
     screen.t.prefs.setInt("coins", 199);
     screen.open("TutorialChooseHeroes");
+    EXPECT_EQ(screen.at("Screen/Card0/UpgradeButton").getComponent<engine::UIImage>()->picture.path,
+              "art/ui/button_wide_disabled.png")
+        << "drawn disabled as in the real collection";
     screen.world.findByName("Screen")->childByName("Card0")->getComponent<HeroCard>()->onUpgrade();
     EXPECT_TRUE(log.contains(LogLevel::Message, "cant upgrade"));
+    EXPECT_TRUE(screen.shown("Screen/Card0/NoCoinsMessage"));
+    EXPECT_EQ(screen.text("Screen/Card0/NoCoinsMessage"), "Not enough coins");
     EXPECT_EQ(screen.text("Screen/Card0/LevelDisplay"), "Level 1");
     EXPECT_EQ(screen.at("GameStatus").getComponent<game::GameStatus>()->coins, 199);
 }
