@@ -71,6 +71,8 @@ TEST(MenuTutorial, TutorialCardsShowTheirFixedValuesAndCard0ItsUpgradeFor200) {
     EXPECT_FALSE(screen.shown(rows + "Speed")) << "a value the card has not is left out";
     EXPECT_FALSE(screen.shown(rows + "Upgrade/NeedsLevel")) << "no player level to reach on a tutorial card";
     EXPECT_EQ(screen.text(rows + "Upgrade/Price/Value"), "200");
+    EXPECT_EQ(screen.at(rows + "Upgrade/Price").localPosition(), screen.at(rows + "Speed").localPosition())
+        << "the price closes the gap of the lines left out";
     EXPECT_EQ(screen.text("Screen/Card0/InfoPanel/Name"), "Candy Knight");
     EXPECT_EQ(screen.text("Screen/Card0/NameTag"), "Candy Knight") << "the name is the one thing from the data";
 }
