@@ -38,6 +38,7 @@ int entryForLevel(const std::vector<int>& byLevel, int level) {
 
 const engine::FieldTable<HeroData> HeroData::fields{
     engine::field("_heroId", &HeroData::_heroId),
+    engine::field("heroName", &HeroData::heroName),
     engine::field("_team", &HeroData::_team),
     engine::field("_moveSpeed", &HeroData::_moveSpeed),
     engine::field("_maxHealth", &HeroData::_maxHealth),
@@ -60,6 +61,10 @@ const engine::FieldTable<HeroData> HeroData::fields{
     engine::field("upgradestatus", &HeroData::upgradestatus),
     engine::field("starsToBuy", &HeroData::starsToBuy),
 };
+
+std::string HeroData::getHeroName() const {
+    return heroName.empty() ? "Hero " + std::to_string(_heroId) : heroName;
+}
 
 std::string HeroData::levelKey(int heroId) { return "Hero_" + std::to_string(heroId) + "_Level"; }
 

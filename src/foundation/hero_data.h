@@ -5,7 +5,7 @@
 // preference store on every call, so one asset serves every level.
 //
 // File (assets/data/heroes/Hero0.json):
-//   {"type": "HeroData", "_heroId": 0, "_team": "HeroUnit", "_moveSpeed": 2.5,
+//   {"type": "HeroData", "_heroId": 0, "heroName": "Candy Knight", "_team": "HeroUnit", "_moveSpeed": 2.5,
 //    "_levelUpGain_moveSpeed": 0.1, ..., "upgradeCosts": [100, 150, 250, 400]}
 #include <string>
 #include <vector>
@@ -42,6 +42,8 @@ public:
     void setHeroLevel(int level);
 
     int getHeroId() const { return _heroId; }
+    // The name cards and panels show: the authored one, else "Hero {id}".
+    std::string getHeroName() const;
     Team getTeam() const { return _team; }
     const engine::TemplateRef& getProjectile() const { return _projectile; }
     float getProjectileOffsetValue() const { return _projectileOffsetValue; }
@@ -60,6 +62,7 @@ private:
     float atLevel(float base, float gainPerLevel) const;
 
     int _heroId = 0;
+    std::string heroName;  // as the player reads it ("Candy Knight"); empty: none authored
     Team _team = Team::HeroUnit;
     float _moveSpeed = 0;        // world units per second
     float _maxHealth = 0;

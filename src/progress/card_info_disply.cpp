@@ -7,6 +7,9 @@
 
 namespace game {
 
+using menu_ui::setShown;
+using menu_ui::setText;
+
 const engine::FieldTable<CardInfoDisply> CardInfoDisply::fields{
     engine::field("rankText", &CardInfoDisply::rankText),
     engine::field("damageText", &CardInfoDisply::damageText),
@@ -15,20 +18,34 @@ const engine::FieldTable<CardInfoDisply> CardInfoDisply::fields{
     engine::field("xpToUpgradeText", &CardInfoDisply::xpToUpgradeText),
     engine::field("upgradeCostText", &CardInfoDisply::upgradeCostText),
     engine::field("profileImage", &CardInfoDisply::profileImage),
+    engine::field("nameText", &CardInfoDisply::nameText),
     engine::field("upgradeRows", &CardInfoDisply::upgradeRows),
+    engine::field("needsLevelRow", &CardInfoDisply::needsLevelRow),
+    engine::field("needsLevelCaption", &CardInfoDisply::needsLevelCaption),
+    engine::field("topLevelLine", &CardInfoDisply::topLevelLine),
+    engine::field("speedRow", &CardInfoDisply::speedRow),
 };
 
 void CardInfoDisply::updateInfoPanel(int rank, float damage, float health, float speed, int xp, int cost,
                                      const engine::PictureRef& sprite) {
-    menu_ui::setText(rankText, std::to_string(rank));
-    menu_ui::setText(damageText, menu_ui::number(damage));
-    menu_ui::setText(healthText, menu_ui::number(health));
-    menu_ui::setText(speedText, menu_ui::number(speed));
-    menu_ui::setText(xpToUpgradeText, std::to_string(xp));
-    menu_ui::setText(upgradeCostText, std::to_string(cost));
+    setText(rankText, std::to_string(rank));
+    setText(damageText, menu_ui::number(damage));
+    setText(healthText, menu_ui::number(health));
+    setText(speedText, menu_ui::number(speed));
+    setText(xpToUpgradeText, std::to_string(xp));
+    setText(upgradeCostText, std::to_string(cost));
     if (engine::UIImage* image = menu_ui::imageOf(profileImage)) image->setPicture(sprite);
 }
 
-void CardInfoDisply::showPrice(bool shown) { menu_ui::setShown(upgradeRows, shown); }
+void CardInfoDisply::showName(std::string name) { setText(nameText, std::move(name)); }
+
+void CardInfoDisply::showNextStep(NextStep step) {
+    setShown(upgradeRows, step != NextStep::TopLevel);
+    setShown(topLevelLine, step == NextStep::TopLevel);
+    setShown(needsLevelRow, step == NextStep::Upgrade || step == NextStep::Buy);
+    setText(needsLevelCaption, step == NextStep::Buy ? "Buy at player level" : "Next at player level");
+}
+
+void CardInfoDisply::showSpeed(bool shown) { setShown(speedRow, shown); }
 
 }  // namespace game

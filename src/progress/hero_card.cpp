@@ -10,9 +10,11 @@
 #include "foundation/hero_data_manage.h"
 #include "progress/card_info_disply.h"
 #include "progress/change_hero.h"
+#include "progress/disabled_look.h"
 #include "progress/game_status.h"
 #include "progress/hero_pictures.h"
 #include "progress/heroes_to_choose.h"
+#include "progress/menu_message.h"
 #include "progress/menu_ui.h"
 #include "sound/sound_manager.h"
 
@@ -50,6 +52,7 @@ const engine::FieldTable<HeroCard> HeroCard::fields{
     engine::field("levelText", &HeroCard::levelText),
     engine::field("damageText", &HeroCard::damageText),
     engine::field("healthText", &HeroCard::healthText),
+    engine::field("nameText", &HeroCard::nameText),
     engine::field("upgradeButtonText", &HeroCard::upgradeButtonText),
     engine::field("buyButtonText", &HeroCard::buyButtonText),
     engine::field("imageOutline", &HeroCard::imageOutline),
@@ -125,6 +128,7 @@ void HeroCard::loadHeroData(int id) {
         engine::logError("HeroCard on " + entity().name() + ": no hero data");
         return;
     }
+    setText(nameText, heroData->getHeroName());
     setText(healthText, menu_ui::number(heroData->getMaxHealth()));
     setText(damageText, menu_ui::number(heroData->getDamage()));
     upgradeCost = heroData->getUpgradeCost();
@@ -156,7 +160,7 @@ void HeroCard::decideUpgrade() {
         return;
     }
     upgradeCost = heroData->getUpgradeCost();
-    setText(upgradeButtonText, std::to_string(upgradeCost));
+    showPrice(upgradeButtonText);
 }
 
 void HeroCard::updateDisplay() {
@@ -165,7 +169,7 @@ void HeroCard::updateDisplay() {
     tintPortrait(cardStat == cardStatus::opened || cardStat == cardStatus::inUse);
     if (cardStat == cardStatus::readyToBuy) {
         setShown(buyB, true);
-        setText(buyButtonText, std::to_string(upgradeCost));
+        showPrice(buyButtonText);
     }
 }
 
@@ -173,8 +177,16 @@ void HeroCard::upgradeButtonUpdate() {
     placeAtHeight(upgradeB, kFirstPlace);
     setShown(upgradeB, true);
     if (heroData) upgradeCost = heroData->getUpgradeCost();
-    setText(upgradeButtonText, std::to_string(upgradeCost));
+    showPrice(upgradeButtonText);
     setShown(upgradeBar, false);
+}
+
+void HeroCard::showPrice(const engine::EntityRef& priceText) {
+    setText(priceText, std::to_string(upgradeCost));
+    GameStatus* s = status();
+    const bool payable = s && s->coins >= upgradeCost;
+    for (const engine::EntityRef* button : {&buyB, &upgradeB})
+        if (auto* look = engine::componentOf<DisabledLook>(*button)) look->setDisabled(!payable);
 }
 
 void HeroCard::closeMenu() {
@@ -214,7 +226,7 @@ void HeroCard::openMenuByState() {
             break;
         case cardStatus::readyToBuy:
             setShown(buyB, true);
-            setText(buyButtonText, std::to_string(upgradeCost));
+            showPrice(buyButtonText);
             break;
         case cardStatus::opened:
             placeAtHeight(infoB, kSecondPlace);
@@ -222,7 +234,7 @@ void HeroCard::openMenuByState() {
             if (ready) {
                 placeAtHeight(upgradeB, kThirdPlace);
                 setShown(upgradeB, true);
-                setText(upgradeButtonText, std::to_string(upgradeCost));
+                showPrice(upgradeButtonText);
                 hideUnderThirdPlace();
             }
             break;
@@ -230,7 +242,7 @@ void HeroCard::openMenuByState() {
             if (ready) {
                 placeAtHeight(upgradeB, kSecondPlace);
                 setShown(upgradeB, true);
-                setText(upgradeButtonText, std::to_string(upgradeCost));
+                showPrice(upgradeButtonText);
             }
             break;
     }
@@ -250,13 +262,18 @@ void HeroCard::restoreUnderThirdPlace() {
     hiddenByMenu_.clear();
 }
 
+bool HeroCard::coinsReachPrice() {
+    GameStatus* s = status();
+    if (s && s->coins >= upgradeCost) return true;
+    engine::logMessage("cant upgrade");
+    if (auto* message = entity().getComponent<MenuMessage>()) message->show("Not enough coins");
+    return false;
+}
+
 bool HeroCard::pay() {
     GameStatus* s = status();
     if (!s || !heroData || heroId < 0 || heroId >= static_cast<int>(s->heroLevels.size())) return false;
-    if (s->coins < upgradeCost) {
-        engine::logMessage("cant upgrade");
-        return false;
-    }
+    if (!coinsReachPrice()) return false;
     level = ++s->heroLevels[heroId];
     setText(levelText, std::to_string(level));
     setText(levelDisplay, "Level " + std::to_string(level));
@@ -304,10 +321,14 @@ void HeroCard::infoPressed() {
     auto* info = panel ? panel->getComponent<CardInfoDisply>() : nullptr;
     if (!info || !heroData) return;
     engine::UIImage* portrait = profileImage.get();
+    // A hero not yet bought waits for its purchase, not for an upgrade.
+    const bool owned = level > 0;
     info->updateInfoPanel(level, heroData->getDamage(), heroData->getMaxHealth(), heroData->getMovementSpeed(),
-                          heroData->getStarsToUpgrade(), upgradeCost,
+                          owned ? heroData->getStarsToUpgrade() : heroData->getStarsToBuy(), upgradeCost,
                           portrait ? portrait->picture : engine::PictureRef{});
-    info->showPrice(!heroData->isMaxLevel());
+    info->showName(heroData->getHeroName());
+    using Step = CardInfoDisply::NextStep;
+    info->showNextStep(!owned ? Step::Buy : heroData->isMaxLevel() ? Step::TopLevel : Step::Upgrade);
 }
 
 void HeroCard::onUse() {

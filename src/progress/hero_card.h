@@ -10,6 +10,10 @@
 // also written into the hero data asset, in its own numbering, for the rest
 // of the run. Every purchase and upgrade saves the game status at once, so
 // the next price follows the new level and a purchase survives a kill.
+//
+// A price the coins do not reach is drawn disabled on the buy and upgrade
+// buttons (their DisabledLook), and a tap on it says "Not enough coins" on
+// the card (its MenuMessage) besides the log line.
 #include <memory>
 #include <vector>
 
@@ -54,6 +58,7 @@ public:
     engine::EntityRef upgradeBar;   // decoration, hidden under an open menu or the upgrade button
     engine::EntityRef levelDisplay;  // "Level {level}"
     engine::EntityRef levelText, damageText, healthText;
+    engine::EntityRef nameText;  // the hero's name
     engine::EntityRef upgradeButtonText, buyButtonText;
     engine::EntityRef imageOutline;  // shown while the card is offered to the deck
     engine::EntityRef maxLevelMark;  // "MAX": no upgrade left
@@ -96,6 +101,11 @@ protected:
     virtual void playUpgradeSound();
 
     GameStatus* status() const;
+    // Whether the coins reach `upgradeCost`; when not, says so (log and card).
+    bool coinsReachPrice();
+    // The price on a buy or upgrade button's text, and both buttons drawn
+    // payable or not by the coins.
+    void showPrice(const engine::EntityRef& priceText);
     void upgradeButtonUpdate();
     void setCardStat(cardStatus stat);
     void setUpgradeStat(upgradeStatus stat);

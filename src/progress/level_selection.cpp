@@ -1,6 +1,10 @@
 #include "progress/level_selection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <fmt/format.h>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -8,6 +12,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/ui/ui_image.h"
 #include "progress/game_status.h"
+#include "progress/menu_message.h"
 #include "progress/menu_ui.h"
 
 namespace game {
@@ -41,7 +46,18 @@ bool LevelSelection::isUnlocked(const GameStatus& status, int levelId) {
     return status.levelsPlayed[levelId - 2] == 1 && status.xpLevel >= status.starsToUnlock[levelId - 1];
 }
 
+std::string LevelSelection::whatOpens(const GameStatus& status, int levelId) {
+    if (isUnlocked(status, levelId) || levelId < 2 || levelId > kLevelCount) return "";
+    const bool previousWon = status.levelsPlayed[levelId - 2] == 1;
+    const int needed = status.starsToUnlock[levelId - 1];
+    const bool levelReached = status.xpLevel >= needed;
+    if (!levelReached && previousWon) return fmt::format("Needs player level {}", needed);
+    std::string win = fmt::format("Win Level {} first", levelId - 1);
+    return levelReached ? win : win + fmt::format(", needs player level {}", needed);
+}
+
 void LevelSelection::onStart() {
+    placed_ = entity().localPosition();
     engine::Entity* holder = world().findWithTag("GameStatus");
     gs = holder ? holder->ref() : engine::EntityRef{};
     if (auto* image = entity().getComponent<engine::UIImage>()) regularColor_ = image->color;
@@ -85,6 +101,7 @@ void LevelSelection::ToturialPressSelection(int levelidx) { choose(levelidx, "Tu
 
 void LevelSelection::choose(int levelidx, const char* scene) {
     GameStatus* status = statusOf(gs);
+    if (!unlocked) answerLockedTap();
     if (!unlocked || !status) return;
     status->lastLevelCosen = levelidx;
     status->isToLevel = 1;
@@ -92,5 +109,28 @@ void LevelSelection::choose(int levelidx, const char* scene) {
 }
 
 void LevelSelection::unPress() {}
+
+void LevelSelection::answerLockedTap() {
+    stopRoutine(shaking_);
+    shaking_ = startRoutine(shake(), "shake");
+    GameStatus* status = statusOf(gs);
+    auto* message = world().findComponent<MenuMessage>();
+    std::string answer = status ? whatOpens(*status, levelId) : "";
+    if (message && !answer.empty()) message->show(std::move(answer));
+}
+
+// A few swings that die away, always from where the button stands: a second
+// tap during a shake starts it again from there, not from a swung-out place.
+engine::Routine LevelSelection::shake() {
+    const engine::Clock& clock = world().clock();
+    const double start = clock.realTime();
+    for (double t = 0; t < kShakeSeconds; t = clock.realTime() - start) {
+        const double fade = 1 - t / kShakeSeconds;
+        const double swing = std::sin(t / kShakeSeconds * 4 * 2 * std::numbers::pi);
+        entity().setLocalPosition(placed_ + engine::Vec3{static_cast<float>(kShakeWidth * fade * swing), 0, 0});
+        co_await engine::NextFrame{};
+    }
+    entity().setLocalPosition(placed_);
+}
 
 }  // namespace game

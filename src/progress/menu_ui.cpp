@@ -21,7 +21,12 @@ void placeAtHeight(const engine::EntityRef& entity, float y) {
     if (engine::Entity* e = entity.get()) e->setLocalPosition({0, y, 0});
 }
 
-std::string number(float value) { return fmt::format("{}", value); }
+std::string number(float value) {
+    std::string text = fmt::format("{:.2f}", value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
 
 engine::UIImage* imageOf(const engine::EntityRef& entity) {
     engine::Entity* e = entity.get();

@@ -18,7 +18,10 @@ void setShown(const engine::EntityRef& entity, bool shown);
 void setText(const engine::EntityRef& entity, std::string text);
 // Places the entity at local (0, y, 0) under its parent.
 void placeAtHeight(const engine::EntityRef& entity, float y);
-// Shortest general form: 3 for 3.0, 0.5 for 0.5.
+// A number as a player reads it, every hero value and the experience: at
+// most two decimals (the finest step of the hero data), trailing zeros
+// dropped, so a level rule summed in floats (3.3999999) reads 3.4, 3.0
+// reads 3 and 2.25 stays 2.25.
 std::string number(float value);
 
 engine::UIImage* imageOf(const engine::EntityRef& entity);

@@ -5,6 +5,7 @@
 #include "progress/change_hero.h"
 #include "progress/chosen_hero_card.h"
 #include "progress/deleyed_start.h"
+#include "progress/disabled_look.h"
 #include "progress/game_status.h"
 #include "progress/go_to_collection.h"
 #include "progress/hero_card.h"
@@ -13,6 +14,7 @@
 #include "progress/level_manager.h"
 #include "progress/level_selection.h"
 #include "progress/main_menu.h"
+#include "progress/menu_message.h"
 #include "progress/opening_scene.h"
 #include "progress/panel_toggle.h"
 #include "progress/pause_menu.h"
@@ -40,6 +42,8 @@ void registerProgressComponents(engine::Registry& registry) {
     registry.component<PanelToggle>("PanelToggle");
     registry.component<SlideIn>("SlideIn");
     registry.component<TapGuard>("TapGuard");
+    registry.component<MenuMessage>("MenuMessage");
+    registry.component<DisabledLook>("DisabledLook");
 
     // Puts the levels into the store before the cards read prices from it.
     registry.component<heroesToChoose>("heroesToChoose").startOrder(-50);

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "engine/core/entity.h"
-#include "engine/core/log.h"
 #include "engine/ui/ui_image.h"
+#include "foundation/hero_data_manage.h"
 #include "progress/card_info_disply.h"
-#include "progress/game_status.h"
 #include "progress/menu_ui.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kNoValue = "-";
-}
 
 const HeroCardTutorial::FixedValues& HeroCardTutorial::valuesFor(int heroId) {
     static const FixedValues knight{1, 5, 4, 1, 200, cardStatus::inUse, upgradeStatus::ready};
@@ -26,6 +21,7 @@ const HeroCardTutorial::FixedValues& HeroCardTutorial::valuesFor(int heroId) {
 void HeroCardTutorial::loadHeroData(int id) {
     const FixedValues& fixed = valuesFor(id);
     level = fixed.level;
+    menu_ui::setText(nameText, heroName());
     menu_ui::setText(healthText, menu_ui::number(fixed.health));
     menu_ui::setText(damageText, menu_ui::number(fixed.damage));
     familyId = fixed.familyId;
@@ -35,13 +31,14 @@ void HeroCardTutorial::loadHeroData(int id) {
     if (upgradeStat == upgradeStatus::ready) upgradeButtonUpdate();
 }
 
+std::string HeroCardTutorial::heroName() const {
+    auto* manage = entity().getComponent<HeroDataManage>();
+    std::shared_ptr<HeroData> data = manage ? manage->GetData() : nullptr;
+    return data ? data->getHeroName() : "";
+}
+
 bool HeroCardTutorial::pay() {
-    GameStatus* s = status();
-    if (!s) return false;
-    if (s->coins < upgradeCost) {
-        engine::logMessage("cant upgrade");
-        return false;
-    }
+    if (!coinsReachPrice()) return false;
     level += 1;
     menu_ui::setText(levelText, std::to_string(level));
     menu_ui::setText(levelDisplay, "Level " + std::to_string(level));
@@ -56,9 +53,9 @@ void HeroCardTutorial::infoPressed() {
     engine::UIImage* portrait = profileImage.get();
     info->updateInfoPanel(level, fixed.damage, fixed.health, 0, 0, upgradeCost,
                           portrait ? portrait->picture : engine::PictureRef{});
-    menu_ui::setText(info->speedText, kNoValue);
-    menu_ui::setText(info->xpToUpgradeText, kNoValue);
-    info->showPrice(true);
+    info->showName(heroName());
+    info->showSpeed(false);
+    info->showNextStep(CardInfoDisply::NextStep::PriceOnly);
 }
 
 }  // namespace game

@@ -4,8 +4,12 @@
 // deck and ready to upgrade for 200, hero 1 in the deck, any other owned;
 // all at level 1. A purchase or upgrade here is a practice run: the coins are
 // checked and the card shows the next level, but the player's progress stays
-// as it was. The information panel shows the card's fixed values ("-" where
-// it has none). No sound plays for an upgrade.
+// as it was. The hero's name is the one thing read from its hero data; the
+// information panel shows the card's fixed values and leaves out the lines
+// it has none for (speed, the player level of an upgrade). No sound plays
+// for an upgrade.
+#include <string>
+
 #include "progress/hero_card.h"
 
 namespace game {
@@ -30,6 +34,7 @@ private:
         upgradeStatus upgrade;
     };
     static const FixedValues& valuesFor(int heroId);
+    std::string heroName() const;
 };
 
 }  // namespace game

@@ -124,22 +124,29 @@ TEST_F(HeroData, EmptyLevelListsAndUnknownTeamsAreLoadErrorsNamingTheField) {
 }
 
 TEST_F(HeroData, ShippedHeroesStaySoundFromLevelZeroToTheirLastLevel) {
+    // The names fit what the art draws (tools/art/units.py).
     struct Case {
         const char* file;
         int id;
         Team team;
+        const char* name;
     } cases[] = {
-        {"data/heroes/Hero0.json", 0, Team::HeroUnit},       {"data/heroes/Hero1.json", 1, Team::HeroUnit},
-        {"data/heroes/Hero2.json", 2, Team::HeroUnit},       {"data/heroes/Hero3.json", 3, Team::HeroUnit},
-        {"data/heroes/Hero4.json", 4, Team::HeroUnit},       {"data/heroes/Hero5.json", 5, Team::HeroUnit},
-        {"data/heroes/Enemy100.json", 100, Team::EnemyUnit}, {"data/heroes/Enemy101.json", 101, Team::EnemyUnit},
-        {"data/heroes/Enemy102.json", 102, Team::EnemyUnit},
+        {"data/heroes/Hero0.json", 0, Team::HeroUnit, "Candy Knight"},
+        {"data/heroes/Hero1.json", 1, Team::HeroUnit, "Lollipop Mage"},
+        {"data/heroes/Hero2.json", 2, Team::HeroUnit, "Gummy Brawler"},
+        {"data/heroes/Hero3.json", 3, Team::HeroUnit, "Cupcake Archer"},
+        {"data/heroes/Hero4.json", 4, Team::HeroUnit, "Jelly Healer"},
+        {"data/heroes/Hero5.json", 5, Team::HeroUnit, "Chocolate Tank"},
+        {"data/heroes/Enemy100.json", 100, Team::EnemyUnit, "Sour Imp"},
+        {"data/heroes/Enemy101.json", 101, Team::EnemyUnit, "Licorice Brute"},
+        {"data/heroes/Enemy102.json", 102, Team::EnemyUnit, "Hot Gumdrop"},
     };
     for (const Case& c : cases) {
         std::shared_ptr<game::HeroData> hero = shipped(c.file);
         ASSERT_TRUE(hero) << c.file;
         EXPECT_EQ(hero->getHeroId(), c.id) << c.file;
         EXPECT_EQ(hero->getTeam(), c.team) << c.file;
+        EXPECT_EQ(hero->getHeroName(), c.name) << c.file;
         for (int level = 0;; ++level) {
             hero->setHeroLevel(level);
             std::string row = std::string(c.file) + " at level " + std::to_string(level);
@@ -152,6 +159,10 @@ TEST_F(HeroData, ShippedHeroesStaySoundFromLevelZeroToTheirLastLevel) {
             if (hero->isMaxLevel()) break;
         }
     }
+}
+
+TEST_F(HeroData, AHeroWithoutANameIsCalledByItsId) {
+    EXPECT_EQ(load("Knight.json", kKnight)->getHeroName(), "Hero 7");
 }
 
 TEST_F(HeroData, AHeroCardInASceneReachesItsDataAsset) {

@@ -1,7 +1,7 @@
 // The hero collection (assets/scenes/ChooseHeroes.json) played by taps:
-// buying and upgrading with enough and too few coins, the card menus by
-// state, the deck change through the hub, the portraits by hero, the go and
-// back controls.
+// buying and upgrading with enough and too few coins (drawn disabled, with
+// its message), the card menus by state, the deck change through the hub,
+// the portraits and names by hero, the go and back controls.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -19,12 +19,15 @@
 #include "engine/data/scene_manager.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "foundation/hero_data_manage.h"
 #include "progress/chosen_hero_card.h"
+#include "progress/disabled_look.h"
 #include "progress/game_status.h"
 #include "progress/hero_card.h"
 #include "progress/hero_pictures.h"
 #include "progress/heroes_to_choose.h"
+#include "progress/menu_message.h"
 #include "progress/menu_screen.h"
 #include "sound/sound_manager.h"
 #include "units/health.h"
@@ -445,4 +448,126 @@ TEST_F(Collection, AnOpenMenuStandsOverNoOtherControlAndTheControlsUnderItComeBa
             EXPECT_EQ(s.shown("Screen/GoButton"), goBefore) << "go stays hidden where the screen hid it";
         }
     }
+}
+
+// A price the coins do not reach: the button looks disabled, and a tap on it
+// says so on the card besides the log line, and changes nothing; a price
+// they reach looks and works as always.
+TEST_F(Collection, APriceTheCoinsDoNotReachIsDrawnDisabledAndATapOnItSaysNotEnoughCoins) {
+    const Store buyHero0{{"Hero_0_Level", 0}, {"player1", 3}, {"Hero_3_Level", 1}};  // 100 to buy
+    const struct {
+        const char* what;
+        Store store;
+        int coins;
+        int id;
+        const char* button;
+        bool payable;
+    } cases[] = {
+        {"buy for 100 with 90", buyHero0, 90, 0, "BuyButton", false},
+        {"buy for 100 with 100", buyHero0, 100, 0, "BuyButton", true},
+        {"upgrade for 150 with 149", {}, 149, 1, "UpgradeButton", false},
+        {"upgrade for 150 with 150", {}, 150, 1, "UpgradeButton", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CollectionScreen fixture;
+        Store store = c.store;
+        store["coins"] = c.coins;
+        fixture.open(store);
+        auto& s = fixture.screen;
+        const std::string button = cardPath(c.id) + "/" + c.button;
+        ASSERT_TRUE(s.shown(button)) << "offered without a tap";
+        EXPECT_EQ(s.at(button).getComponent<engine::UIImage>()->picture.path,
+                  c.payable ? "art/ui/button_wide.png" : "art/ui/button_wide_disabled.png");
+        const engine::Color label = s.at(button + "/Label").getComponent<engine::UIText>()->color;
+        EXPECT_EQ(label == engine::Color::white(), c.payable) << "the text greys with the picture";
+        EXPECT_EQ(s.at(button + "/Coin").getComponent<engine::UIImage>()->color == engine::Color::white(), c.payable);
+        const int levelBefore = fixture.status().heroLevels[c.id];
+
+        engine::LogCapture log;
+        s.tap(button);
+        EXPECT_EQ(log.contains(engine::LogLevel::Message, "cant upgrade"), !c.payable) << log.joined();
+        EXPECT_EQ(fixture.shown(c.id, "NoCoinsMessage"), !c.payable);
+        EXPECT_EQ(fixture.status().heroLevels[c.id], levelBefore + (c.payable ? 1 : 0));
+        EXPECT_EQ(fixture.status().coins, c.payable ? 0 : c.coins);
+        EXPECT_EQ(s.text("Screen/Bar/Coins/Value"), std::to_string(c.payable ? 0 : c.coins));
+        if (c.payable) continue;
+        EXPECT_EQ(s.text(cardPath(c.id) + "/NoCoinsMessage"), "Not enough coins");
+        EXPECT_EQ(s.t.prefs.getInt("coins"), c.coins) << "nothing saved";
+        s.t.runSeconds(s.at(cardPath(c.id)).getComponent<game::MenuMessage>()->seconds + 0.1);
+        EXPECT_FALSE(fixture.shown(c.id, "NoCoinsMessage")) << "the message goes after a few seconds";
+    }
+}
+
+// Each purchase changes the coins: every price shown is drawn again by what is left.
+TEST_F(Collection, AfterAnUpgradeThePricesTheCoinsLeftDoNotReachLookDisabled) {
+    // Heroes 1 and 2 upgrade for 150; hero 1's next, 250, from player level 5.
+    open({{"coins", 250}, {"xpLevel", 5}});
+    auto disabled = [&](int id) { return engine::componentOf<game::DisabledLook>(card(id).upgradeB)->disabled(); };
+    ASSERT_TRUE(shown(1, "UpgradeButton") && shown(2, "UpgradeButton"));
+    EXPECT_FALSE(disabled(1));
+    EXPECT_FALSE(disabled(2));
+    tapOnCard(1, "UpgradeButton");
+    ASSERT_EQ(status().coins, 100);
+    EXPECT_TRUE(disabled(2)) << "150 is out of reach now";
+    ASSERT_TRUE(shown(1, "UpgradeButton"));
+    EXPECT_EQ(screen.text(cardPath(1) + "/UpgradeButton/Price"), "250");
+    EXPECT_TRUE(disabled(1)) << "and so is the next upgrade of the hero just upgraded";
+}
+
+// Every card and its information panel name the hero, and no line shows a
+// stand-in for a value it has not: a hero to buy tells its player level to
+// buy, a hero at its top level says so instead of a next price.
+TEST_F(Collection, EveryCardAndInfoPanelNamesItsHeroAndShowsNoStandIn) {
+    const char* names[] = {"Candy Knight", "Lollipop Mage", "Gummy Brawler",
+                           "Cupcake Archer", "Jelly Healer", "Chocolate Tank"};
+    const Store store{{"Hero_1_Level", 3}, {"Hero_3_Level", 5}, {"xpLevel", 5}, {"coins", 5000}};
+    for (int id = 0; id < 6; ++id) {
+        SCOPED_TRACE(names[id]);
+        CollectionScreen fixture;
+        fixture.open(store);
+        auto& s = fixture.screen;
+        EXPECT_EQ(s.text(cardPath(id) + "/NameTag"), names[id]);
+        fixture.tapCard(id);
+        fixture.tapOnCard(id, "InfoButton");
+        ASSERT_TRUE(fixture.shown(id, "InfoPanel"));
+        const std::string panel = cardPath(id) + "/InfoPanel/";
+        EXPECT_EQ(s.text(panel + "Name"), names[id]);
+        for (auto* text : s.at(cardPath(id)).getComponentsInChildren<engine::UIText>()) {
+            if (!text->entity().activeInHierarchy()) continue;
+            EXPECT_FALSE(text->text.empty() || text->text.find('-') != std::string::npos)
+                << text->entity().name() << " shows \"" << text->text << "\"";
+        }
+        const bool top = id == 3, toBuy = id >= 4;
+        EXPECT_EQ(fixture.shown(id, "InfoPanel/Rows/TopLevel"), top);
+        EXPECT_EQ(fixture.shown(id, "InfoPanel/Rows/Upgrade"), !top);
+        if (!top) {
+            EXPECT_EQ(s.text(panel + "Rows/Upgrade/NeedsLevel/Caption"),
+                      toBuy ? "Buy at player level" : "Next at player level");
+        }
+    }
+    CollectionScreen mage;
+    mage.open(store);
+    EXPECT_EQ(mage.screen.text(cardPath(1) + "/Stats/Damage"), "3.4") << "2.6 + 2 x 0.4, not 3.3999999";
+    EXPECT_EQ(mage.screen.text(cardPath(4) + "/Stats/Health"), "22.5");
+    mage.tapCard(4);
+    mage.tapOnCard(4, "InfoButton");
+    EXPECT_EQ(mage.screen.text(cardPath(4) + "/InfoPanel/Rows/Upgrade/NeedsLevel/Value"), "5") << "its stars to buy";
+    EXPECT_EQ(mage.screen.text(cardPath(4) + "/InfoPanel/Rows/Upgrade/Price/Value"), "500");
+}
+
+// The caption's steps are the screen's: a tap on a hero brings the Use
+// button it names, and Use then a slot puts the hero into the team.
+TEST_F(Collection, TheTeamCaptionTellsTheStepsByTheButtonsTheyTake) {
+    open({{"Hero_3_Level", 1}});
+    const std::string caption = screen.text("Screen/TeamCaption");
+    EXPECT_NE(caption.find("tap a hero"), std::string::npos) << caption;
+    EXPECT_FALSE(shown(3, "UseButton")) << "no Use before a hero is tapped";
+    tapCard(3);
+    ASSERT_TRUE(shown(3, "UseButton"));
+    EXPECT_NE(caption.find("then " + screen.text(cardPath(3) + "/UseButton") + ", then a slot"), std::string::npos)
+        << caption;
+    tapOnCard(3, "UseButton");
+    screen.tap("Screen/DeckPanel/Slot2");
+    EXPECT_EQ(status().deckPlayers[1], 3);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_image.h"
 #include "progress/game_status.h"
 #include "progress/menu_screen.h"
 #include "tutorials/hero_card_tutorial.h"
@@ -67,8 +68,13 @@ TEST(MenuTutorial, TutorialCardsShowTheirFixedValuesAndCard0ItsUpgradeFor200) {
     EXPECT_EQ(screen.text(rows + "Level/Value"), "1");
     EXPECT_EQ(screen.text(rows + "Damage/Value"), "4");
     EXPECT_EQ(screen.text(rows + "Health/Value"), "5");
-    EXPECT_EQ(screen.text(rows + "Speed/Value"), "-") << "a value the card has not";
+    EXPECT_FALSE(screen.shown(rows + "Speed")) << "a value the card has not is left out";
+    EXPECT_FALSE(screen.shown(rows + "Upgrade/NeedsLevel")) << "no player level to reach on a tutorial card";
     EXPECT_EQ(screen.text(rows + "Upgrade/Price/Value"), "200");
+    EXPECT_EQ(screen.at(rows + "Upgrade/Price").localPosition(), screen.at(rows + "Speed").localPosition())
+        << "the price closes the gap of the lines left out";
+    EXPECT_EQ(screen.text("Screen/Card0/InfoPanel/Name"), "Candy Knight");
+    EXPECT_EQ(screen.text("Screen/Card0/NameTag"), "Candy Knight") << "the name is the one thing from the data";
 }
 
 // From the tutorial home menu by taps: level 1, the card, Info, close, Upgrade;
@@ -117,8 +123,13 @@ TEST(MenuTutorial, APracticeUpgradeWithoutTheCoinsSaysSoAndChangesNothing) {
     afterTheBattleTutorials(screen.t.prefs);
     screen.t.prefs.setInt("coins", 199);
     screen.open("TutorialChooseHeroes");
+    EXPECT_EQ(screen.at("Screen/Card0/UpgradeButton").getComponent<engine::UIImage>()->picture.path,
+              "art/ui/button_wide_disabled.png")
+        << "drawn disabled as in the real collection";
     screen.world.findByName("Screen")->childByName("Card0")->getComponent<HeroCard>()->onUpgrade();
     EXPECT_TRUE(log.contains(LogLevel::Message, "cant upgrade"));
+    EXPECT_TRUE(screen.shown("Screen/Card0/NoCoinsMessage"));
+    EXPECT_EQ(screen.text("Screen/Card0/NoCoinsMessage"), "Not enough coins");
     EXPECT_EQ(screen.text("Screen/Card0/LevelDisplay"), "Level 1");
     EXPECT_EQ(screen.at("GameStatus").getComponent<game::GameStatus>()->coins, 199);
 }

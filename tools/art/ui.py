@@ -28,20 +28,25 @@ def panel(w, h, r=22):
     return c
 
 
-def button_wide(pressed, w=200, h=76):
+def button_wide(pressed, w=200, h=76, color=BUTTON, shine=0.55):
     """A glossy candy pill; pressed: the face sinks onto its lip."""
     c = Canvas(w, h)
     r = (h - 8) / 2
     lip = 7 if not pressed else 2
     top = 1 + (7 - lip)
-    face_col = BUTTON if not pressed else darker(BUTTON, 0.12)
+    face_col = color if not pressed else darker(color, 0.12)
     c.fill(c.rrect(1, top + 2, w - 1, h - 1, r), PAL["ink"], 0.25)
-    c.fill(c.rrect(1, top, w - 1, h - 2, r), darker(BUTTON, 0.35))
+    c.fill(c.rrect(1, top, w - 1, h - 2, r), darker(color, 0.35))
     face = c.rrect(3, top + 1, w - 3, h - 2 - lip, r - 2)
     c.fill(face, face_col)
     c.fill(inter(face, c.rrect(3, top + 1, w - 3, top + (h - lip) * 0.42, r - 2)), lighter(face_col, 0.35), 0.8)
-    c.fill(c.rrect(w * 0.12, top + 5, w * 0.45, top + 10, 3), PAL["white"], 0.55 if not pressed else 0.3)
+    c.fill(c.rrect(w * 0.12, top + 5, w * 0.45, top + 10, 3), PAL["white"], shine if not pressed else 0.3)
     return c
+
+
+def button_wide_disabled():
+    """The pill of a control that cannot act now: dull grey, no gloss."""
+    return button_wide(False, color=lighter(PAL["stone"], 0.2), shine=0.12)
 
 
 def button_round(pressed, s=96):
@@ -362,6 +367,7 @@ def build():
     yield "ui/panel_large.png", panel(500, 720, 28).result()
     yield "ui/button_wide.png", button_wide(False).result()
     yield "ui/button_wide_pressed.png", button_wide(True).result()
+    yield "ui/button_wide_disabled.png", button_wide_disabled().result()
     yield "ui/button_round.png", button_round(False).result()
     yield "ui/button_round_pressed.png", button_round(True).result()
     yield "ui/card_frame.png", card_frame().result()
