@@ -103,6 +103,14 @@ double AudioDevice::lengthSeconds(const Mix_Chunk* chunk) {
     return static_cast<double>(chunk->alen) / (d.frequency_ * d.channels_ * d.bytesPerSample_);
 }
 
+void AudioDevice::mixByHand(bool byHand) {
+    if (state_ != State::Open) return;
+    if (byHand)
+        Mix_HookMusic(nullptr, nullptr);
+    else
+        Mix_HookMusic(mixInto, mixer_.get());
+}
+
 int AudioDevice::play(Mix_Chunk* chunk, bool loop, float volume) {
     if (!chunk || state_ != State::Open) return -1;
     return mixer_->play(reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / sizeof(int16_t), loop, volume);

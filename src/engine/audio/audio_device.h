@@ -33,6 +33,14 @@ public:
     void setVolume(int voice, float volume);
     void halt(int voice);
 
+    // The mixer of the open device, or none.
+    Mixer* mixer() { return mixer_.get(); }
+    // With true, the sound thread no longer pulls the output (it plays
+    // silence) and whoever called it mixes the mixer itself: a headless run
+    // that measures what its frames would have sounded like. False gives the
+    // output back to the sound thread.
+    void mixByHand(bool byHand);
+
 private:
     AudioDevice() = default;
 

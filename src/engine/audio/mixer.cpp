@@ -46,6 +46,11 @@ float Mixer::gain() const {
     return gain_;
 }
 
+Mixer::Counts Mixer::counts() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
+}
+
 void Mixer::mix(int16_t* out, size_t count) {
     std::lock_guard lock(mutex_);
     sum_.assign(count, 0.0f);
@@ -65,14 +70,19 @@ void Mixer::sumInto(std::vector<float>& sum) {
 
 void Mixer::limitInto(const std::vector<float>& sum, int16_t* out) {
     float peak = 0;
-    for (float s : sum) peak = std::max(peak, std::abs(s));
+    for (float s : sum) {
+        peak = std::max(peak, std::abs(s));
+        counts_.plainAtFullScale += std::abs(s) >= kFullScale;
+    }
     const float allowed = peak > kCeiling * kFullScale ? kCeiling * kFullScale / peak : 1.0f;
     gain_ = std::min(gain_, allowed);
     for (size_t i = 0; i < sum.size(); ++i) {
         if (i % static_cast<size_t>(channels_) == 0) gain_ = std::min(allowed, gain_ + releasePerFrame_);
         float s = gain_ == 1.0f ? sum[i] : sum[i] * gain_;
         out[i] = static_cast<int16_t>(std::lround(std::clamp(s, -kFullScale - 1, kFullScale)));
+        counts_.outAtFullScale += out[i] >= kFullScale || out[i] <= -kFullScale;
     }
+    counts_.samples += sum.size();
 }
 
 }  // namespace engine

@@ -37,6 +37,14 @@ public:
     // The limiter's gain now: 1 while nothing needed lowering.
     float gain() const;
 
+    // What the mixer has done since it was made, for measuring the headroom.
+    struct Counts {
+        uint64_t samples = 0;            // mixed
+        uint64_t plainAtFullScale = 0;   // where the sum alone reached full scale
+        uint64_t outAtFullScale = 0;     // where the output did
+    };
+    Counts counts() const;
+
 private:
     struct Voice {
         int id;
@@ -56,6 +64,7 @@ private:
     std::vector<float> sum_;
     int nextId_ = 0;
     float gain_ = 1;
+    Counts counts_;
 };
 
 }  // namespace engine
