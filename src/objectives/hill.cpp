@@ -67,11 +67,13 @@ void Hill::collectByEnemy(SugarManager& manager) {
     world().destroy(entity());
 }
 
-// Over the pickup and the units beside it, like a hit effect.
+// Behind the units, the points text and the pickup itself (z 0 and nearer),
+// in front of the field's marks, so that the burst frames what it marks.
 void Hill::showFlash(const engine::TemplateRef& flash) {
+    constexpr float kFlashZ = 0.2f;
     if (!flash) return;
     engine::Vec3 at = entity().position();
-    engine::instantiate(world(), *flash.ptr, {at.x, at.y, at.z - 1}, 0);
+    engine::instantiate(world(), *flash.ptr, {at.x, at.y, kFlashZ}, 0);
 }
 
 }  // namespace game

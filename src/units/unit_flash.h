@@ -20,7 +20,7 @@ namespace game {
 
 class UnitFlash : public engine::Component {
 public:
-    engine::Color hitColor{1, 0.3f, 0.25f, 0.7f};
+    engine::Color hitColor{1, 0.45f, 0.4f, 0.75f};
     engine::Color killColor{1, 0.85f, 0.2f, 0.8f};
     float duration = 0.12f;  // seconds of game time
 

@@ -64,7 +64,8 @@ TEST(SugarFeedback, TheCollectingSideDecidesTheSoundAndTheFlashAtThePickupsPlace
         ASSERT_EQ(flashes.size(), 1u);
         EXPECT_FLOAT_EQ(flashes[0]->position().x, at.x);
         EXPECT_FLOAT_EQ(flashes[0]->position().y, at.y);
-        EXPECT_LT(flashes[0]->position().z, at.z) << "drawn over the pickup";
+        EXPECT_GT(flashes[0]->position().z, 0) << "behind the units and the points text, which it must not hide";
+        EXPECT_GT(flashes[0]->position().z, at.z) << "and behind the pickup";
         EXPECT_TRUE(named(*t.world, c.otherFlash).empty());
 
         t.runSeconds(0.5);
