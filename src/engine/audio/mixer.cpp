@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -8,7 +9,10 @@ namespace engine {
 
 namespace {
 constexpr float kFullScale = std::numeric_limits<int16_t>::max();
-}
+// Voices are numbered across every mixer of the process: a source that still
+// holds a voice of a closed device must not halt a voice of the next one.
+std::atomic<int> nextVoice{0};
+}  // namespace
 
 Mixer::Mixer(int channels, int rate)
     : channels_(std::max(channels, 1)), releasePerFrame_(1.0f / (kReleaseSeconds * static_cast<float>(std::max(rate, 1)))) {}
@@ -16,8 +20,9 @@ Mixer::Mixer(int channels, int rate)
 int Mixer::play(const int16_t* samples, size_t count, bool loop, float volume) {
     std::lock_guard lock(mutex_);
     if (!samples || count == 0 || voices_.size() >= kMaxVoices) return -1;
-    voices_.push_back({nextId_, samples, count, 0, loop, std::clamp(volume, 0.0f, 1.0f)});
-    return nextId_++;
+    int id = nextVoice++;
+    voices_.push_back({id, samples, count, 0, loop, std::clamp(volume, 0.0f, 1.0f)});
+    return id;
 }
 
 bool Mixer::playing(int voice) const {

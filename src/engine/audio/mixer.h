@@ -25,7 +25,7 @@ public:
 
     // A voice playing `samples` (interleaved, `count` samples, kept alive by
     // the caller until the voice ends or is halted) from the start; -1 when
-    // kMaxVoices already sound. A voice is never reused for another sound.
+    // kMaxVoices already sound. A voice number is never used again.
     int play(const int16_t* samples, size_t count, bool loop, float volume);
     bool playing(int voice) const;
     void setVolume(int voice, float volume);
@@ -62,7 +62,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::vector<float> sum_;
-    int nextId_ = 0;
     float gain_ = 1;
     Counts counts_;
 };
