@@ -8,11 +8,14 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "sound/sound_manager.h"
 
 namespace game {
 
 const engine::FieldTable<Hill> Hill::fields{
     engine::field("pointsAddedPrefab", &Hill::pointsAddedPrefab),
+    engine::field("collectedFlashPrefab", &Hill::collectedFlashPrefab),
+    engine::field("lostFlashPrefab", &Hill::lostFlashPrefab),
     engine::field("sugarScores", &Hill::sugarScores),
     engine::field("sugarId", &Hill::sugarId),
 };
@@ -43,21 +46,34 @@ void Hill::onTriggerEnter(engine::Collider& other) {
         world().destroy(entity());
         return;
     }
-    if (toucher.compareTag("EnemyUnit")) {
-        manager->score(-value());
-        world().destroy(entity());
-    } else {
+    if (toucher.compareTag("EnemyUnit"))
+        collectByEnemy(*manager);
+    else
         collectByHero(*manager);
-    }
 }
 
 void Hill::collectByHero(SugarManager& manager) {
-    if (pointsAddedPrefab) {
-        engine::Vec3 at = entity().position();
-        engine::instantiate(world(), *pointsAddedPrefab.ptr, {at.x, at.y, 0}, 0);
-    }
+    engine::Vec3 at = entity().position();
+    if (pointsAddedPrefab) engine::instantiate(world(), *pointsAddedPrefab.ptr, {at.x, at.y, 0}, 0);
+    showFlash(collectedFlashPrefab);
     manager.Animate(entity());
     manager.score(value());
+}
+
+void Hill::collectByEnemy(SugarManager& manager) {
+    showFlash(lostFlashPrefab);
+    SoundManager::PlaySoundOrLog(world(), Sound::SugarLost, "No SoundManager to play the lost sugar");
+    manager.score(-value());
+    world().destroy(entity());
+}
+
+// Behind the units, the points text and the pickup itself (z 0 and nearer),
+// in front of the field's marks, so that the burst frames what it marks.
+void Hill::showFlash(const engine::TemplateRef& flash) {
+    constexpr float kFlashZ = 0.2f;
+    if (!flash) return;
+    engine::Vec3 at = entity().position();
+    engine::instantiate(world(), *flash.ptr, {at.x, at.y, kFlashZ}, 0);
 }
 
 }  // namespace game

@@ -26,7 +26,17 @@ enum class Sound {
     DefaultButtonClick = 13,
     SelectHero = 14,
     MoveHero = 15,
+    SugarLost = 16,    // sugar an enemy collected
+    EnemyKilled = 17,  // a hero dealt an enemy its last hit
 };
+
+// The feedback sounds (a kill, sugar lost) sound many times a battle and came
+// after the levels were balanced on the game's one random generator; their
+// clip choice draws from the sound manager's own, so that they do not replay
+// every seeded battle differently. The other sounds draw from the game's.
+constexpr bool drawsFromTheGamesGenerator(Sound sound) {
+    return sound != Sound::SugarLost && sound != Sound::EnemyKilled;
+}
 
 // One authored pair: a sound and one of its clips.
 struct SoundAudioClip {
@@ -40,7 +50,7 @@ struct SoundAudioClip {
 namespace engine {
 template <>
 struct EnumNames<game::Sound> {
-    static constexpr std::array<std::pair<game::Sound, std::string_view>, 16> values{{
+    static constexpr std::array<std::pair<game::Sound, std::string_view>, 18> values{{
         {game::Sound::BgMusic, "BgMusic"},
         {game::Sound::HeroHit, "HeroHit"},
         {game::Sound::HeroDie, "HeroDie"},
@@ -57,6 +67,8 @@ struct EnumNames<game::Sound> {
         {game::Sound::DefaultButtonClick, "DefaultButtonClick"},
         {game::Sound::SelectHero, "SelectHero"},
         {game::Sound::MoveHero, "MoveHero"},
+        {game::Sound::SugarLost, "SugarLost"},
+        {game::Sound::EnemyKilled, "EnemyKilled"},
     }};
 };
 }  // namespace engine

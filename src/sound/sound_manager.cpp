@@ -38,6 +38,7 @@ void SoundManager::onCreate() {
         return;
     }
     live = engine::refTo(this);
+    _pick.reseed(world().random().seed());
     if (!soundEntity) {
         // A child, so that it lives, and is kept across loads, with the manager.
         engine::Entity& effects = world().createEntity("SoundEffects", &entity());
@@ -66,7 +67,8 @@ std::optional<engine::AudioClipRef> SoundManager::GetAudioClip(Sound soundToPlay
     auto matches = [soundToPlay](const SoundAudioClip& pair) { return pair.sound == soundToPlay; };
     auto count = static_cast<int>(std::count_if(soundAudioClips.begin(), soundAudioClips.end(), matches));
     if (count == 0) return std::nullopt;
-    int pick = world().random().range(0, count);
+    engine::Random& random = drawsFromTheGamesGenerator(soundToPlay) ? world().random() : _pick;
+    int pick = random.range(0, count);
     for (const SoundAudioClip& pair : soundAudioClips)
         if (matches(pair) && pick-- == 0) return pair.audioClip;
     return std::nullopt;
@@ -79,6 +81,7 @@ void SoundManager::PlaySound(Sound soundToPlay) {
         return;
     }
     if (engine::AudioSource* player = soundAudioSource.get()) player->playOneShot(*clip);
+    OnPlaySound.raise(soundToPlay);
 }
 
 void SoundManager::KeepPlayingBgMusic() { world().keepOnLoad(entity()); }

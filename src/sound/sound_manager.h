@@ -12,6 +12,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
+#include "engine/core/event.h"
+#include "engine/core/random.h"
 #include "engine/data/field_values.h"
 #include "sound/sound.h"
 
@@ -28,6 +30,8 @@ public:
 
     // One clip of the sound, once, over whatever is still sounding.
     void PlaySound(Sound soundToPlay);
+    // Raised with each sound that PlaySound started (one with a clip).
+    engine::Event<Sound> OnPlaySound;
     // One of the sound's listed clips, uniformly drawn (a clip listed twice is
     // twice as likely); none when it has no clip.
     std::optional<engine::AudioClipRef> GetAudioClip(Sound soundToPlay);
@@ -55,6 +59,8 @@ private:
     float k_SoundsVolume = 0.5f;  // 0..1
     std::vector<SoundAudioClip> soundAudioClips;
     bool musicTurnedDown_ = false;  // by the pause menu
+    // The clip choices of the feedback sounds, seeded like the game's.
+    engine::Random _pick;
     engine::EntityRef soundEntity;
     engine::Ref<engine::AudioSource> soundAudioSource;
     engine::Ref<engine::AudioSource> bgAudioAudioSource;

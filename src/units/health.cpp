@@ -56,7 +56,7 @@ void Health::TakeDamage(float damageValue, engine::EntityRef attacker) {
     SoundManager::PlaySoundOrLog(world(), Sound::HeroHit, "No Sound for hit was found");
     if (_currentHeatlh > 0) return;
 
-    if (HeroUnit* killer = engine::componentOf<HeroUnit>(attacker)) killer->countKill();
+    if (HeroUnit* killer = engine::componentOf<HeroUnit>(attacker)) killer->countKill(unitRef);
     playDeathAnimation();
     OnDeath.raise(unitRef);
     SoundManager::PlaySoundOrLog(world(), Sound::HeroDie, "No Sound for death was found");

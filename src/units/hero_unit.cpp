@@ -17,6 +17,7 @@
 #include "engine/navigation/path_agent.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/core/world.h"
+#include "sound/sound_manager.h"
 #include "units/health.h"
 #include "units/movment2d.h"
 
@@ -120,6 +121,13 @@ void HeroUnit::onFrame() {
     isUnderDebuff = false;
     if (auto* sprite = entity().getComponentInChildren<engine::SpriteRenderer>())
         sprite->setColor(engine::Color::white());
+}
+
+void HeroUnit::countKill(engine::EntityRef victim) {
+    ++kills_;
+    if (!entity().compareTag("HeroUnit") || !victim || !victim->compareTag("EnemyUnit")) return;
+    OnHeroKill.raise(victim);
+    SoundManager::PlaySoundOrLog(world(), Sound::EnemyKilled, "No Sound for the kill was found");
 }
 
 void HeroUnit::setDebuffColor(engine::Color debuffColor, float duration) {

@@ -32,6 +32,8 @@ public:
     engine::Event<engine::EntityRef> OnRespawn;
     // Raised by the battle manager when this unit becomes the selected hero.
     engine::Event<engine::EntityRef> OnUnitSelect;
+    // Raised with the enemy when this unit, a hero, dealt it its last hit.
+    engine::Event<engine::EntityRef> OnHeroKill;
 
     void onCreate() override;
     void onStart() override;
@@ -66,7 +68,9 @@ public:
     int deaths() const { return deaths_; }
     // Units this one dealt the last hit to (the run report's figure).
     int kills() const { return kills_; }
-    void countKill() { ++kills_; }
+    // The last hit on `victim` was this unit's. A hero felling an enemy is
+    // told to the player: the kill sound and OnHeroKill.
+    void countKill(engine::EntityRef victim);
     float currentHealth() const;
 
     static const engine::FieldTable<HeroUnit> fields;

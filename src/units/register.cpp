@@ -9,6 +9,7 @@
 #include "units/overlap_avoider.h"
 #include "units/relative_rotate.h"
 #include "units/sprite_manager.h"
+#include "units/unit_flash.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void registerUnitsComponents(engine::Registry& registry) {
     registry.component<RelativeRotate>("RelativeRotate");
     registry.component<SpriteManager>("SpriteManager");
     registry.component<OverlapAvoider>("OverlapAvoider");
+    registry.component<UnitFlash>("UnitFlash");
     registry.addReportContributor(reportUnits);
 }
 

@@ -88,7 +88,7 @@ TEST_F(Pickups, AHeroCollectsAPickupWithItsValueAPointsTextAndAFlightToTheTarget
     step();
 
     EXPECT_EQ(raised, std::vector<float>{20});
-    // The scene's manager has no clips: its answer shows the request reached it.
+    // The scene's manager has no clip for it: its answer shows the request reached it.
     EXPECT_EQ(log.count(engine::LogLevel::Message, "No audio clip selected"), 1u) << log.joined();
     EXPECT_EQ(manager->windMill, 20);
     EXPECT_EQ(manager->currSugar, 0) << "counted as gone at the touch, not at the end of the flight";
@@ -120,7 +120,7 @@ TEST_F(Pickups, AnEnemyTakesThePickupsValueOffTheScoreAndThePickupVanishesAtOnce
     unit("EnemyUnit").setPosition({-1, 0, 0});
     step();
     EXPECT_EQ(raised, std::vector<float>{-15});
-    EXPECT_TRUE(log.lines().empty()) << "no sound: " << log.joined();
+    EXPECT_TRUE(log.lines().empty()) << "the lost sugar's sound has its clip: " << log.joined();
     EXPECT_EQ(pickupsOnField(), 0u);
     EXPECT_TRUE(t.world->findComponents<game::PointsAddedText>().empty());
 }

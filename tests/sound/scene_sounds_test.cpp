@@ -38,7 +38,7 @@ const Clips kMenuSounds{{Sound::DefaultButtonClick, 1}, {Sound::UpgradeHero, 1}}
 const Clips kBattleSounds{{Sound::HeroHit, 3},     {Sound::HeroDie, 3},     {Sound::SugarCollection, 3},
                           {Sound::RushTime, 1},    {Sound::Win, 1},         {Sound::Lose, 1},
                           {Sound::PauseClick, 1},  {Sound::ResumeClick, 1}, {Sound::SelectHero, 1},
-                          {Sound::DefaultButtonClick, 1}};
+                          {Sound::DefaultButtonClick, 1}, {Sound::SugarLost, 1},   {Sound::EnemyKilled, 1}};
 
 struct SceneSound {
     std::string scene;

@@ -117,6 +117,28 @@ def sugar_collection(variant):
                (0.12, _bell(s.hz(sparkle), 0.4, 0.1, brightness=0.3), 0.25))
 
 
+
+def enemy_killed():
+    # The hero's reward for the last hit: a snap of noise and two quick rising
+    # square notes into a ringing octave, brighter and shorter than the death
+    # sound that plays with it.
+    snap = _noise_burst(0.05, 131, 3500.0, 1.6, 0.01)
+    lo = _tone("square", s.hz("A5"), 0.06, 0.002, 0.015, pulse=0.35, cutoff=6000.0)
+    hi = _tone("square", s.hz("E6"), 0.06, 0.002, 0.015, pulse=0.35, cutoff=6000.0)
+    ring = _bell(s.hz("A6"), 0.3, 0.09, brightness=0.5)
+    return _at(0.36, (0.0, snap, 0.7), (0.0, lo, 0.4), (0.06, hi, 0.4), (0.12, ring, 0.5))
+
+
+def sugar_lost():
+    # The sugar an enemy takes: the collection's bells turned dull and low,
+    # falling a minor third, over a soft thud, so it reads as the other side's.
+    thud = s.osc("sine", s.exp_sweep(220.0, 90.0, 0.15), s.seconds(0.3))
+    thud = s.apply(thud, s.decay_env(s.seconds(0.3), 0.002, 0.07))
+    return _at(0.6,
+               (0.0, thud, 0.7),
+               (0.0, _bell(s.hz("E4"), 0.45, 0.16, brightness=0.35), 0.7),
+               (0.1, _bell(s.hz("C#4"), 0.48, 0.2, brightness=0.3), 0.8))
+
 def buy_hero():
     # The coin: a short note jumping up a fourth into a ringing one, with the clack of the coin.
     clack = _noise_burst(0.04, 71, 4000.0, 2.0, 0.008)
@@ -257,6 +279,8 @@ EFFECTS = [
     ("sugar_collection_1", "SugarCollection", "bright two-bell chime, E6 to B6", lambda: sugar_collection(0)),
     ("sugar_collection_2", "SugarCollection", "bright two-bell chime, G6 to D7", lambda: sugar_collection(1)),
     ("sugar_collection_3", "SugarCollection", "bright two-bell chime, C6 to G6", lambda: sugar_collection(2)),
+    ("sugar_lost", "SugarLost", "sugar an enemy took: two dull low bells falling, over a thud", sugar_lost),
+    ("enemy_killed", "EnemyKilled", "a hero's kill: a snap, two rising notes and a ringing octave", enemy_killed),
     ("rush_time", "RushTime", "two-tone alarm over a ticking woodblock", rush_time),
     ("pause_click", "PauseClick", "two blips going down", pause_click),
     ("resume_click", "ResumeClick", "two blips going up", resume_click),

@@ -13,8 +13,11 @@
 namespace engine {
 
 namespace {
-constexpr int kChannels = 32;  // sounds at once: music, effects and their overlaps
-int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// SDL_mixer calls it on its audio thread for each block of output, before its
+// own channels, which the game leaves unused.
+void mixInto(void* mixer, Uint8* stream, int bytes) {
+    static_cast<Mixer*>(mixer)->mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+}
 
 // Standard error is silenced while the device opens: on a machine without a
 // sound card the sound system's own library writes a screenful of complaints
@@ -55,7 +58,8 @@ AudioDevice::~AudioDevice() { close(); }
 
 void AudioDevice::close() {
     if (state_ == State::Open) {
-        Mix_HaltChannel(-1);
+        Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of the mixer
+        mixer_.reset();
         for (auto& [path, chunk] : clips_)
             if (chunk) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
@@ -71,7 +75,8 @@ bool AudioDevice::available() {
             Uint16 format = 0;
             Mix_QuerySpec(&frequency_, &format, &channels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-            Mix_AllocateChannels(kChannels);
+            mixer_ = std::make_unique<Mixer>(channels_, frequency_);
+            Mix_HookMusic(mixInto, mixer_.get());
             state_ = State::Open;
         } else {
             logMessage(std::string("No sound device, the game plays without sound: ") + SDL_GetError());
@@ -98,23 +103,25 @@ double AudioDevice::lengthSeconds(const Mix_Chunk* chunk) {
     return static_cast<double>(chunk->alen) / (d.frequency_ * d.channels_ * d.bytesPerSample_);
 }
 
+void AudioDevice::mixByHand(bool byHand) {
+    if (state_ != State::Open) return;
+    if (byHand)
+        Mix_HookMusic(nullptr, nullptr);
+    else
+        Mix_HookMusic(mixInto, mixer_.get());
+}
+
 int AudioDevice::play(Mix_Chunk* chunk, bool loop, float volume) {
     if (!chunk || state_ != State::Open) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
-    return channel;
+    return mixer_->play(reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / sizeof(int16_t), loop, volume);
 }
 
-bool AudioDevice::owns(int channel, const Mix_Chunk* chunk) const {
-    return state_ == State::Open && channel >= 0 && chunk && Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+void AudioDevice::setVolume(int voice, float volume) {
+    if (state_ == State::Open) mixer_->setVolume(voice, volume);
 }
 
-void AudioDevice::setVolume(int channel, const Mix_Chunk* chunk, float volume) {
-    if (owns(channel, chunk)) Mix_Volume(channel, mixerVolume(volume));
-}
-
-void AudioDevice::halt(int channel, const Mix_Chunk* chunk) {
-    if (owns(channel, chunk)) Mix_HaltChannel(channel);
+void AudioDevice::halt(int voice) {
+    if (state_ == State::Open) mixer_->halt(voice);
 }
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #pragma once
 // The sound output (SDL2_mixer), opened once per process on first use, and
-// the clips loaded from WAV or OGG files. Without a sound device the game
-// plays on silently: one message line says so, every call still works.
+// the clips loaded from WAV or OGG files. Every sound plays through the
+// engine's own Mixer, hooked into SDL_mixer's output, whose limiter keeps
+// stacked sounds from clipping. Without a sound device the game plays on
+// silently: one message line says so, every call still works.
 #include <map>
+#include <memory>
 #include <string>
+
+#include "engine/audio/mixer.h"
 
 typedef struct Mix_Chunk Mix_Chunk;
 
@@ -22,20 +27,28 @@ public:
     Mix_Chunk* clip(const std::string& fullPath);
     static double lengthSeconds(const Mix_Chunk* chunk);
 
-    // A channel playing `chunk`, or -1.
+    // A voice playing `chunk`, or -1.
     int play(Mix_Chunk* chunk, bool loop, float volume);
-    // Both do nothing when the channel has moved on to another sound.
-    void setVolume(int channel, const Mix_Chunk* chunk, float volume);
-    void halt(int channel, const Mix_Chunk* chunk);
+    // Both do nothing once the voice has ended.
+    void setVolume(int voice, float volume);
+    void halt(int voice);
+
+    // The mixer of the open device, or none.
+    Mixer* mixer() { return mixer_.get(); }
+    // With true, the sound thread no longer pulls the output (it plays
+    // silence) and whoever called it mixes the mixer itself: a headless run
+    // that measures what its frames would have sounded like. False gives the
+    // output back to the sound thread.
+    void mixByHand(bool byHand);
 
 private:
     AudioDevice() = default;
-    bool owns(int channel, const Mix_Chunk* chunk) const;
 
     enum class State { Closed, Open, Failed };
     State state_ = State::Closed;
     int frequency_ = 0, channels_ = 0, bytesPerSample_ = 2;
     std::map<std::string, Mix_Chunk*> clips_;
+    std::unique_ptr<Mixer> mixer_;  // while open
 };
 
 }  // namespace engine

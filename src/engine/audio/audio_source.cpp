@@ -23,23 +23,23 @@ const FieldTable<AudioSource> AudioSource::fields{
 AudioSource::Playing AudioSource::start(const AudioClipRef& c, bool looping, float v) {
     AudioDevice& device = AudioDevice::instance();
     Playing p;
-    p.chunk = device.clip(world().assets().fullPath(c.path));
-    p.channel = device.play(p.chunk, looping, v);
+    Mix_Chunk* chunk = device.clip(world().assets().fullPath(c.path));
+    p.voice = device.play(chunk, looping, v);
     double now = world().clock().realTime();
-    p.endsAt = looping ? std::numeric_limits<double>::infinity() : now + AudioDevice::lengthSeconds(p.chunk);
+    p.endsAt = looping ? std::numeric_limits<double>::infinity() : now + AudioDevice::lengthSeconds(chunk);
     return p;
 }
 
 void AudioSource::play() {
-    if (main_) AudioDevice::instance().halt(main_->channel, main_->chunk);
+    if (main_) AudioDevice::instance().halt(main_->voice);
     main_.reset();
     if (clip) main_ = start(clip, loop, volume);
 }
 
 void AudioSource::stop() {
     AudioDevice& device = AudioDevice::instance();
-    if (main_) device.halt(main_->channel, main_->chunk);
-    for (const Playing& p : oneShots_) device.halt(p.channel, p.chunk);
+    if (main_) device.halt(main_->voice);
+    for (const Playing& p : oneShots_) device.halt(p.voice);
     main_.reset();
     oneShots_.clear();
 }
@@ -59,7 +59,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
-    if (main_) AudioDevice::instance().setVolume(main_->channel, main_->chunk, volume);
+    if (main_) AudioDevice::instance().setVolume(main_->voice, volume);
 }
 
 void AudioSource::onStart() {

@@ -34,8 +34,7 @@ public:
 
 private:
     struct Playing {
-        int channel = -1;
-        Mix_Chunk* chunk = nullptr;
+        int voice = -1;
         double endsAt = 0;  // real time; infinity while looping
     };
     Playing start(const AudioClipRef& c, bool looping, float v);

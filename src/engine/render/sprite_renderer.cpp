@@ -15,6 +15,7 @@ const FieldTable<SpriteRenderer> SpriteRenderer::fields(
                           field("outlineColor", &SpriteRenderer::outlineColor),
                           field("outlineWidth", &SpriteRenderer::outlineWidth),
                           field("upright", &SpriteRenderer::upright),
+                          field("flash", &SpriteRenderer::flash),
                       });
 
 namespace {
@@ -48,7 +49,10 @@ void SpriteRenderer::draw(Painter& painter) {
     if (look == SpriteLook::Outlined && texture->silhouette)
         painter.quad(screenCorners(entity(), *painter.view(), halfWidth + outlineWidth, halfHeight + outlineWidth, upright),
                      outlineColor, texture->silhouette);
-    painter.quad(screenCorners(entity(), *painter.view(), halfWidth, halfHeight, upright), color, texture->texture);
+    Quad corners = screenCorners(entity(), *painter.view(), halfWidth, halfHeight, upright);
+    painter.quad(corners, color, texture->texture);
+    if (flash.a > 0 && texture->silhouette)
+        painter.quad(corners, {flash.r, flash.g, flash.b, flash.a * color.a}, texture->silhouette);
 }
 
 }  // namespace engine

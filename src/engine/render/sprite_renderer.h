@@ -5,6 +5,8 @@
 // its entity and ancestors: a character drawn from the front stays on its
 // feet whichever way its unit is turned. Two looks: plain, and outlined,
 // where a tinted silhouette slightly larger than the picture is drawn under it.
+// A `flash` colour with some alpha lays the picture's silhouette over it in
+// that colour (a unit lit up by a hit), leaving `color` to whoever tints it.
 #include <string_view>
 #include <utility>
 
@@ -27,6 +29,7 @@ public:
     Color outlineColor{1, 0.9f, 0.2f, 1};
     float outlineWidth = 0.05f;  // world units around the picture, before the entity's scale
     bool upright = false;
+    Color flash{1, 1, 1, 0};  // alpha 0: no flash
     static const FieldTable<SpriteRenderer> fields;
 
     void setPicture(PictureRef p) { picture = std::move(p); }
