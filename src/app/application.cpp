@@ -270,7 +270,7 @@ LoopEnd runLoop(const Options& options, Session& session, engine::World& world) 
                                      : pacer.waitNextFrame(world.clock().targetFrameRate(),
                                                            presentation.target()->displayRefreshRate());
         if (session.replay) dt = session.replay->frameTimeOf(frames + 1);
-        if (session.recorder && !options.headless) session.recorder->frameTime(frames + 1, dt);
+        if (session.recorder) session.recorder->frame(frames + 1, dt);
         world.runFrame(dt);
         ++frames;
         if (world.quitRequested()) return {frames, world.quitReason()};
@@ -420,6 +420,10 @@ int run(const Options& options, const BeforeLoop& beforeLoop) {
             std::cerr << "sugar-tactics: " << e.what() << "\n";
             return 2;
         }
+        if (session.replay->tornLine)
+            std::cerr << "sugar-tactics: " << options.replayPath << ":" << session.replay->tornLine
+                      << ": the last line is torn (the recorded run was cut off while writing it); "
+                      << "playing the whole lines before it\n";
         session.replayFolder = replayFolder();
     }
     engine::PrefsStore store(storePath(options, session));
