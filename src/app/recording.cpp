@@ -13,6 +13,8 @@ namespace app {
 namespace {
 
 constexpr const char* kMagic = "sugar-tactics";
+// A file system block (ext4's, and a page), a whole number of device sectors.
+constexpr size_t kHeaderBlockBytes = 4096;
 
 [[noreturn]] void fail(const std::string& path, int line, const std::string& fault) {
     throw engine::LoadError(path + ":" + std::to_string(line) + ": " + fault);
@@ -103,7 +105,11 @@ RecordingWriter::RecordingWriter(const std::string& path, const nlohmann::json& 
     : path_(path), ops_(ops), windowRun_(header.value("frame_time", nlohmann::json()).is_null()) {
     if (std::error_code error = ops_.openForWrite(path, fd_))
         throw std::runtime_error("cannot write the recording " + path + ": " + error.message());
-    writeLine(header.dump());
+    // Padded with spaces to whole disk blocks: the lines after it then never
+    // share a block with it, and a cut while they are written cannot tear it.
+    std::string line = header.dump();
+    line.append((kHeaderBlockBytes - (line.size() + 1) % kHeaderBlockBytes) % kHeaderBlockBytes, ' ');
+    writeLine(line);
     sync();
     // The new file's name lasts too, so that a cut never loses a recording that has begun.
     const std::string folder = std::filesystem::path(path).parent_path().string();
