@@ -394,16 +394,6 @@ std::string storePath(const Options& options, const Session& session) {
     return options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
 }
 
-// The recorded store, each value with its own type.
-void fillStore(const nlohmann::json& values, engine::PrefsStore& store) {
-    store.deleteAll();
-    for (const auto& [key, value] : values.items()) {
-        if (value.is_number_integer()) store.setInt(key, value.get<int>());
-        else if (value.is_number()) store.setFloat(key, value.get<float>());
-        else if (value.is_string()) store.setString(key, value.get<std::string>());
-    }
-}
-
 }  // namespace
 
 int run(const Options& options, const BeforeLoop& beforeLoop) {
@@ -428,7 +418,7 @@ int run(const Options& options, const BeforeLoop& beforeLoop) {
     }
     engine::PrefsStore store(storePath(options, session));
     if (std::optional<int> status = prepareRun(options, store)) return *status;
-    if (session.replay) fillStore(session.replay->header["prefs"], store);
+    if (session.replay) session.replay->fillStore(store);
     return playGame(options, session, store, beforeLoop);
 }
 

@@ -209,6 +209,15 @@ double Recording::frameTimeOf(uint64_t frame) const {
     return it == frameTimes.end() ? 0 : it->second;
 }
 
+void Recording::fillStore(engine::PrefsStore& store) const {
+    store.deleteAll();
+    for (const auto& [key, value] : header["prefs"].items()) {
+        if (value.is_number_integer()) store.setInt(key, value.get<int>());
+        else if (value.is_number()) store.setFloat(key, value.get<float>());
+        else store.setString(key, value.get<std::string>());
+    }
+}
+
 std::string firstDifference(const nlohmann::json& recorded, const nlohmann::json& replayed) {
     nlohmann::json patch = nlohmann::json::diff(recorded, replayed);
     if (patch.empty()) return {};

@@ -96,6 +96,8 @@ struct Recording {
     static Recording load(const std::string& path, const std::string& version);
 
     double frameTimeOf(uint64_t frame) const;
+    // Replaces what `store` holds with the recorded store, each value with its own type.
+    void fillStore(engine::PrefsStore& store) const;
 };
 
 // The first place where two reports differ, as "/pointer: recorded A, replayed B"; empty when equal.
