@@ -97,6 +97,9 @@ double readFrameTime(const nlohmann::json& j, const std::string& path, int line)
     return j["dt"].get<double>();
 }
 
+// A file that cannot be synced at all (a pipe, /dev/null) has nothing to keep.
+bool synced(std::error_code error) { return !error || error == std::errc::invalid_argument; }
+
 }  // namespace
 
 // ------------------------------------------------------------ writing
@@ -113,7 +116,7 @@ RecordingWriter::RecordingWriter(const std::string& path, const nlohmann::json& 
     sync();
     // The new file's name lasts too, so that a cut never loses a recording that has begun.
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (good_) good_ = !ops_.syncDirectory(folder.empty() ? "." : folder);
+    if (good_) good_ = synced(ops_.syncDirectory(folder.empty() ? "." : folder));
     if (!good_) throw std::runtime_error("cannot write the recording " + path);
 }
 
@@ -129,7 +132,7 @@ void RecordingWriter::writeLine(const std::string& line) {
 }
 
 void RecordingWriter::sync() {
-    if (good_ && unsynced_) good_ = !ops_.sync(fd_);
+    if (good_ && unsynced_) good_ = synced(ops_.sync(fd_));
     unsynced_ = false;
     playSinceSync_ = 0;
 }

@@ -79,6 +79,14 @@ CommandResult replay(const fs::path& recording, const fs::path& report, const st
     return runGame(fmt::format("{} --replay {} --report {}", mode, recording.string(), report.string()));
 }
 
+// A replay of a recording without its end line: it says so and plays up to its last recorded frame.
+void expectPlayedWithoutItsEnd(const CommandResult& r, const fs::path& report, uint64_t lastFrame) {
+    EXPECT_NE(r.out.find("has no end line"), std::string::npos) << r.out;
+    nlohmann::json played = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(played["frames"], lastFrame);
+    EXPECT_EQ(played["exit_reason"], "end of recording");
+}
+
 }  // namespace
 
 TEST(Replay, EveryScriptedRunOfTheTestsReplaysToTheSameReportAndLeavesTheStoreAlone) {
@@ -199,10 +207,7 @@ TEST(Replay, ARecordingKilledMidRunPlaysItsRecordedFrames) {
     uint64_t lastFrame = nlohmann::json::parse(lines.back())["frame"].get<uint64_t>();
     CommandResult r = replay(recording, dir.path() / "replayed.json");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("has no end line"), std::string::npos) << r.out;
-    nlohmann::json report = nlohmann::json::parse(readFile(dir.path() / "replayed.json"));
-    EXPECT_EQ(report["frames"], lastFrame);
-    EXPECT_EQ(report["exit_reason"], "end of recording");
+    expectPlayedWithoutItsEnd(r, dir.path() / "replayed.json", lastFrame);
 }
 
 TEST(Replay, AReplayTakesNoSceneSeedOrInputOfItsOwn) {
@@ -290,11 +295,7 @@ TEST(Replay, ATornLastLinePlaysTheWholeLinesBeforeItAndATornLineBeforeTheLastIsR
         CommandResult r = replay(file, dir.path() / "replayed.json");
         EXPECT_EQ(r.status, row.status) << r.out;
         EXPECT_NE(r.out.find(file.string() + row.message), std::string::npos) << r.out;
-        if (row.status != 0) continue;
-        EXPECT_NE(r.out.find("has no end line"), std::string::npos) << r.out;
-        nlohmann::json report = nlohmann::json::parse(readFile(dir.path() / "replayed.json"));
-        EXPECT_EQ(report["frames"], lastWholeFrame);
-        EXPECT_EQ(report["exit_reason"], "end of recording");
+        if (row.status == 0) expectPlayedWithoutItsEnd(r, dir.path() / "replayed.json", lastWholeFrame);
     }
 }
 
