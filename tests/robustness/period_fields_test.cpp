@@ -39,7 +39,7 @@ TEST(PeriodFields, APeriodOfZeroOrLessIsRefusedAtLoadNamingTheFileAndTheField) {
         const char* field;
     } periods[] = {
         {"SplitOverTime", "cooldown"}, {"SpawnObjectAtRandom", "cooldown"}, {"InervalMove", "intervalSize"},
-        {"Blink", "Intervals"},        {"Skill", "_cooldown"},
+        {"Blink", "Intervals"},        {"Skill", "_cooldown"},                {"SugarManager", "timeToSpawn"},
     };
     testing_support::TestWorld t;
     testing_support::TempDir dir;
