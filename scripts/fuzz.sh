@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes the loaders of scenes, templates and data assets, the preference
-# store and input scripts with libFuzzer (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer), each for SECONDS (default 60):
+# store, input scripts, recordings, the build list and the layer table with
+# libFuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer), each for
+# SECONDS (default 60):
 #
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# Targets: scene_loader asset_loader prefs_store_loader input_script_parser.
+# Targets: scene_loader asset_loader prefs_store_loader input_script_parser
+# recording_loader build_list_loader layers_loader.
 # Each starts from its committed corpus in fuzz/corpus/TARGET; new inputs go to
 # build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/TARGET. A crash ends
 # the script with a failure; make it a test case in tests/ before fixing it.
@@ -18,7 +20,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene_loader asset_loader prefs_store_loader input_script_parser)
+[ ${#targets[@]} -gt 0 ] || targets=(scene_loader asset_loader prefs_store_loader input_script_parser recording_loader
+  build_list_loader layers_loader)
 
 # The game's own packages come from ./scripts/setup.sh; only clang is added here.
 missing=()

@@ -279,7 +279,7 @@ LoopEnd runLoop(const Options& options, Session& session, engine::World& world) 
                                      : pacer.waitNextFrame(world.clock().targetFrameRate(),
                                                            presentation.target()->displayRefreshRate());
         if (session.replay) dt = session.replay->frameTimeOf(frames + 1);
-        if (session.recorder && !options.headless) session.recorder->frameTime(frames + 1, dt);
+        if (session.recorder) session.recorder->frame(frames + 1, dt);
         world.runFrame(dt);
         ++frames;
         if (world.quitRequested()) return {frames, world.quitReason()};
@@ -403,16 +403,6 @@ std::string storePath(const Options& options, const Session& session) {
     return options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
 }
 
-// The recorded store, each value with its own type.
-void fillStore(const nlohmann::json& values, engine::PrefsStore& store) {
-    store.deleteAll();
-    for (const auto& [key, value] : values.items()) {
-        if (value.is_number_integer()) store.setInt(key, value.get<int>());
-        else if (value.is_number()) store.setFloat(key, value.get<float>());
-        else if (value.is_string()) store.setString(key, value.get<std::string>());
-    }
-}
-
 }  // namespace
 
 int run(const Options& options, const BeforeLoop& beforeLoop) {
@@ -429,11 +419,15 @@ int run(const Options& options, const BeforeLoop& beforeLoop) {
             std::cerr << "sugar-tactics: " << e.what() << "\n";
             return 2;
         }
+        if (session.replay->tornLine)
+            std::cerr << "sugar-tactics: " << options.replayPath << ":" << session.replay->tornLine
+                      << ": the last line is torn (the recorded run was cut off while writing it); "
+                      << "playing the whole lines before it\n";
         session.replayFolder = replayFolder();
     }
     engine::PrefsStore store(storePath(options, session));
     if (std::optional<int> status = prepareRun(options, store)) return *status;
-    if (session.replay) fillStore(session.replay->header["prefs"], store);
+    if (session.replay) session.replay->fillStore(store);
     return playGame(options, session, store, beforeLoop);
 }
 

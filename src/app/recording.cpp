@@ -1,29 +1,68 @@
 #include "app/recording.h"
 
-#include <unistd.h>
-
-#include <fstream>
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <stdexcept>
 
+#include "engine/data/line_file.h"
 #include "engine/data/load_context.h"
+#include "engine/data/nested_json.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kMagic = "sugar-tactics";
+// A file system block (ext4's, and a page), a whole number of device sectors.
+constexpr size_t kHeaderBlockBytes = 4096;
 
 [[noreturn]] void fail(const std::string& path, int line, const std::string& fault) {
     throw engine::LoadError(path + ":" + std::to_string(line) + ": " + fault);
 }
 
 nlohmann::json parseJsonLine(const std::string& text, const std::string& path, int line) {
+    nlohmann::json j;
     try {
-        nlohmann::json j = nlohmann::json::parse(text);
-        if (!j.is_object()) fail(path, line, "expected an object, got " + j.dump());
-        return j;
+        j = engine::parseNestedJson<nlohmann::json>(text);
+    } catch (const engine::JsonTooDeep&) {
+        fail(path, line, engine::tooDeepText());
     } catch (const nlohmann::json::exception& e) {
         fail(path, line, std::string("invalid JSON: ") + e.what());
     }
+    if (!j.is_object()) fail(path, line, "expected an object, got " + j.dump());
+    return j;
+}
+
+// A last line that a cut left without its "\n" and that is no JSON: the
+// lines before it are whole (each went to the system in one write).
+bool isTorn(const std::string& text, bool ended) {
+    if (ended) return false;
+    try {
+        (void)engine::parseNestedJson<nlohmann::json>(text);
+        return false;
+    } catch (const engine::JsonTooDeep&) {
+        return false;
+    } catch (const nlohmann::json::exception&) {
+        return true;
+    }
+}
+
+// What a store can hold: the replay's store is filled with these.
+bool isStoreValue(const nlohmann::json& v) {
+    if (v.is_number_integer())
+        return v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
+                                      : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                            v.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (v.is_number()) return std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+    return v.is_string();
+}
+
+void checkPrefs(const nlohmann::json& prefs, const std::string& path) {
+    if (!prefs.is_object()) fail(path, 1, "\"prefs\" must be the store's values");
+    for (const auto& [key, value] : prefs.items())
+        if (!isStoreValue(value))
+            fail(path, 1, "\"prefs\"/" + key + ": a store holds 32-bit integers, floats and strings, got " +
+                              value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
 }
 
 void checkHeader(const nlohmann::json& h, const std::string& version, const std::string& path) {
@@ -36,7 +75,7 @@ void checkHeader(const nlohmann::json& h, const std::string& version, const std:
                           ", which may play it otherwise");
     if (!h.contains("seed") || !h["seed"].is_number_unsigned()) fail(path, 1, "\"seed\" must be a number 0 or more");
     if (!h.contains("scene") || !h["scene"].is_string()) fail(path, 1, "\"scene\" must be a scene name");
-    if (!h.contains("prefs") || !h["prefs"].is_object()) fail(path, 1, "\"prefs\" must be the store's values");
+    checkPrefs(h.value("prefs", nlohmann::json()), path);
     const nlohmann::json& dt = h.value("frame_time", nlohmann::json());
     if (!dt.is_null() && !(dt.is_number() && dt.get<double>() > 0 && dt.get<double>() <= 1))
         fail(path, 1, "\"frame_time\" must be seconds (0 to 1], or null for a window run");
@@ -58,25 +97,50 @@ double readFrameTime(const nlohmann::json& j, const std::string& path, int line)
     return j["dt"].get<double>();
 }
 
+// A file that cannot be synced at all (a pipe, /dev/null) has nothing to keep.
+bool synced(std::error_code error) { return !error || error == std::errc::invalid_argument; }
+
 }  // namespace
 
 // ------------------------------------------------------------ writing
 
-RecordingWriter::RecordingWriter(const std::string& path, const nlohmann::json& header) : path_(path) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) throw std::runtime_error("cannot write the recording " + path);
-    writeLine(header.dump());
+RecordingWriter::RecordingWriter(const std::string& path, const nlohmann::json& header, engine::FileOps& ops)
+    : path_(path), ops_(ops), windowRun_(header.value("frame_time", nlohmann::json()).is_null()) {
+    if (std::error_code error = ops_.openForWrite(path, fd_))
+        throw std::runtime_error("cannot write the recording " + path + ": " + error.message());
+    // Padded with spaces to whole disk blocks: the lines after it then never
+    // share a block with it, and a cut while they are written cannot tear it.
+    std::string line = header.dump();
+    line.append((kHeaderBlockBytes - (line.size() + 1) % kHeaderBlockBytes) % kHeaderBlockBytes, ' ');
+    writeLine(line);
+    sync();
+    // The new file's name lasts too, so that a cut never loses a recording that has begun.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (good_) good_ = synced(ops_.syncDirectory(folder.empty() ? "." : folder));
+    if (!good_) throw std::runtime_error("cannot write the recording " + path);
 }
 
 RecordingWriter::~RecordingWriter() {
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) (void)ops_.close(fd_);
 }
 
 void RecordingWriter::writeLine(const std::string& line) {
     if (!good_) return;
     // One line, one write: a kill between two lines leaves whole lines only.
-    std::string text = line + "\n";
-    good_ = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
+    good_ = !ops_.write(fd_, line + "\n");
+    unsynced_ = true;
+}
+
+void RecordingWriter::sync() {
+    if (good_ && unsynced_) good_ = synced(ops_.sync(fd_));
+    unsynced_ = false;
+    playSinceSync_ = 0;
+}
+
+void RecordingWriter::frame(uint64_t frame, double dt) {
+    playSinceSync_ += dt;
+    if (playSinceSync_ >= kSyncInterval) sync();
+    if (windowRun_) writeLine(nlohmann::json{{"frame", frame}, {"dt", dt}}.dump());
 }
 
 int64_t RecordingWriter::fingerOf(int64_t device) {
@@ -91,25 +155,25 @@ void RecordingWriter::event(uint64_t frame, const engine::InputEvent& event) {
     writeLine(engine::InputScript::formatLine(frame, event, touch ? fingerOf(event.device) : -1));
 }
 
-void RecordingWriter::frameTime(uint64_t frame, double dt) {
-    writeLine(nlohmann::json{{"frame", frame}, {"dt", dt}}.dump());
-}
-
 void RecordingWriter::end(uint64_t frames, const std::string& exitReason, const nlohmann::json& report) {
     writeLine(nlohmann::json{{"end", {{"frames", frames}, {"exit_reason", exitReason}, {"report", report}}}}.dump());
-    if (good_) good_ = ::fsync(fileno(file_)) == 0;
+    sync();
 }
 
 // ------------------------------------------------------------ reading
 
 Recording Recording::load(const std::string& path, const std::string& version) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw engine::LoadError(path + ": cannot read the recording");
+    engine::LineFile file(path, "a recording", kMaxFileBytes);
     Recording r;
     std::string text;
     int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
+    while (file.next(text, number == 0 ? kMaxHeaderBytes : kMaxLineBytes)) {
+        number = file.number();
+        if (isTorn(text, file.lineEnded())) {
+            if (number == 1) fail(path, 1, "the first line is torn: the recording ends before its header is whole");
+            r.tornLine = number;
+            break;
+        }
         if (number == 1) {
             r.header = parseJsonLine(text, path, 1);
             checkHeader(r.header, version, path);
@@ -146,6 +210,15 @@ double Recording::frameTimeOf(uint64_t frame) const {
     if (fixedFrameTime > 0) return fixedFrameTime;
     auto it = frameTimes.find(frame);
     return it == frameTimes.end() ? 0 : it->second;
+}
+
+void Recording::fillStore(engine::PrefsStore& store) const {
+    store.deleteAll();
+    for (const auto& [key, value] : header["prefs"].items()) {
+        if (value.is_number_integer()) store.setInt(key, value.get<int>());
+        else if (value.is_number()) store.setFloat(key, value.get<float>());
+        else store.setString(key, value.get<std::string>());
+    }
 }
 
 std::string firstDifference(const nlohmann::json& recorded, const nlohmann::json& replayed) {

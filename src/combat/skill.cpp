@@ -18,7 +18,7 @@ const engine::FieldTable<Skill> Skill::fields{
     engine::field("_damage", &Skill::_damage),
     engine::field("_range", &Skill::_range),
     engine::field("_projSpeed", &Skill::_projSpeed),
-    engine::field("_cooldown", &Skill::_cooldown),
+    engine::period("_cooldown", &Skill::_cooldown),
     engine::field("projectile", &Skill::projectile),
     engine::field("_projectileOffsetValue", &Skill::_projectileOffsetValue),
 };

@@ -17,7 +17,7 @@ constexpr const char* kRoutine = "blink";
 constexpr double kClockSlack = 1e-6;
 }  // namespace
 
-const engine::FieldTable<Blink> Blink::fields{engine::field("Intervals", &Blink::Intervals)};
+const engine::FieldTable<Blink> Blink::fields{engine::period("Intervals", &Blink::Intervals)};
 
 // A re-enable of the component alone leaves the old routine running; it is
 // stopped so that two of them never flip the same sprite.

@@ -44,7 +44,7 @@ const engine::FieldTable<HeroData> HeroData::fields{
     engine::field("_maxHealth", &HeroData::_maxHealth),
     engine::field("_damage", &HeroData::_damage),
     engine::field("_range", &HeroData::_range),
-    engine::field("_cooldown", &HeroData::_cooldown),
+    engine::period("_cooldown", &HeroData::_cooldown),
     engine::field("_projectile", &HeroData::_projectile),
     engine::field("_projSpeed", &HeroData::_projSpeed),
     engine::field("_projectileOffsetValue", &HeroData::_projectileOffsetValue),

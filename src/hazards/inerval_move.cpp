@@ -12,7 +12,7 @@ constexpr double kLegSlack = 1e-6;
 }  // namespace
 
 const engine::FieldTable<InervalMove> InervalMove::fields{engine::field("direction", &InervalMove::direction),
-                                                          engine::field("intervalSize", &InervalMove::intervalSize),
+                                                          engine::period("intervalSize", &InervalMove::intervalSize),
                                                           engine::field("speed", &InervalMove::speed)};
 
 void InervalMove::onCreate() {

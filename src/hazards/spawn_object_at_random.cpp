@@ -9,7 +9,7 @@ namespace game {
 
 const engine::FieldTable<SpawnObjectAtRandom> SpawnObjectAtRandom::fields{
     engine::field("objToSpawn", &SpawnObjectAtRandom::objToSpawn),
-    engine::field("cooldown", &SpawnObjectAtRandom::cooldown),
+    engine::period("cooldown", &SpawnObjectAtRandom::cooldown),
     engine::field("offset", &SpawnObjectAtRandom::offset)};
 
 void SpawnObjectAtRandom::onFrame() {

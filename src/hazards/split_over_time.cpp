@@ -12,7 +12,7 @@
 namespace game {
 
 const engine::FieldTable<SplitOverTime> SplitOverTime::fields{
-    engine::field("cooldown", &SplitOverTime::cooldown), engine::field("minions", &SplitOverTime::minions)};
+    engine::period("cooldown", &SplitOverTime::cooldown), engine::field("minions", &SplitOverTime::minions)};
 
 void SplitOverTime::onStart() { lastSplitTime = world().clock().gameClock(); }
 

@@ -31,7 +31,7 @@ const engine::FieldTable<SugarManager> SugarManager::fields{
     engine::field("windMill", &SugarManager::windMill),
     engine::field("minSugars", &SugarManager::minSugars),
     engine::field("maxSugars", &SugarManager::maxSugars),
-    engine::field("timeToSpawn", &SugarManager::timeToSpawn),
+    engine::period("timeToSpawn", &SugarManager::timeToSpawn),
     engine::field("currSugar", &SugarManager::currSugar),
     engine::field("sugarPrefab0", &SugarManager::sugarPrefab0),
     engine::field("sugarPrefab1", &SugarManager::sugarPrefab1),

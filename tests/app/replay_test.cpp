@@ -79,6 +79,14 @@ CommandResult replay(const fs::path& recording, const fs::path& report, const st
     return runGame(fmt::format("{} --replay {} --report {}", mode, recording.string(), report.string()));
 }
 
+// A replay of a recording without its end line: it says so and plays up to its last recorded frame.
+void expectPlayedWithoutItsEnd(const CommandResult& r, const fs::path& report, uint64_t lastFrame) {
+    EXPECT_NE(r.out.find("has no end line"), std::string::npos) << r.out;
+    nlohmann::json played = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(played["frames"], lastFrame);
+    EXPECT_EQ(played["exit_reason"], "end of recording");
+}
+
 }  // namespace
 
 TEST(Replay, EveryScriptedRunOfTheTestsReplaysToTheSameReportAndLeavesTheStoreAlone) {
@@ -199,10 +207,7 @@ TEST(Replay, ARecordingKilledMidRunPlaysItsRecordedFrames) {
     uint64_t lastFrame = nlohmann::json::parse(lines.back())["frame"].get<uint64_t>();
     CommandResult r = replay(recording, dir.path() / "replayed.json");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("has no end line"), std::string::npos) << r.out;
-    nlohmann::json report = nlohmann::json::parse(readFile(dir.path() / "replayed.json"));
-    EXPECT_EQ(report["frames"], lastFrame);
-    EXPECT_EQ(report["exit_reason"], "end of recording");
+    expectPlayedWithoutItsEnd(r, dir.path() / "replayed.json", lastFrame);
 }
 
 TEST(Replay, AReplayTakesNoSceneSeedOrInputOfItsOwn) {
@@ -215,4 +220,100 @@ TEST(Replay, AReplayTakesNoSceneSeedOrInputOfItsOwn) {
         EXPECT_EQ(r.status, 2) << r.out;
         EXPECT_NE(r.out.find("excludes"), std::string::npos) << r.out;
     }
+}
+
+// What is no recording or input script is refused at once, before it is read
+// whole or parsed: a line past its cap, a line nested past the store's cap, a
+// file past its cap (a sparse one, which takes no room), a folder, and
+// /dev/zero, which never ends (the time limit only keeps a fault from
+// hanging the suite: the cap comes first).
+TEST(Replay, AFileThatIsNoRecordingOrScriptIsRefusedBeforeItIsReadWhole) {
+    TempDir dir;
+    const fs::path longLine = dir.write("long.rec", std::string(17 * 1024 * 1024, '[') + "\n");
+    const fs::path deep = dir.write("deep.rec", std::string(100, '[') + std::string(100, ']') + "\n");
+    const fs::path huge = dir.path() / "huge.rec";
+    { std::ofstream(huge) << "{}"; }
+    fs::resize_file(huge, 300u * 1024 * 1024);
+    const struct {
+        const char* flag;
+        std::string file;
+        std::string message;
+    } rows[] = {
+        {"--replay", longLine.string(), longLine.string() + ":1: a line longer than 16842752 bytes"},
+        {"--input", longLine.string(), longLine.string() + ":1: a line longer than 4096 bytes"},
+        {"--replay", deep.string(), deep.string() + ":1: nested deeper than 16 levels"},
+        {"--input", deep.string(), deep.string() + ":1: nested deeper than 16 levels"},
+        {"--replay", huge.string(), huge.string() + ": is larger than 268435456 bytes, not a recording"},
+        {"--replay", dir.path().string(), dir.path().string() + ": is a folder, not a recording"},
+        {"--input", dir.path().string(), dir.path().string() + ": is a folder, not an input script"},
+        {"--replay", "/dev/zero", "/dev/zero: is a device, not a recording"},
+        {"--input", "/dev/zero", "/dev/zero: is a device, not an input script"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.flag) + " " + row.file);
+        const std::string scene = std::string(row.flag) == "--input" ? "--scene Level1 --frames 2 " : "";
+        CommandResult r = runGame(fmt::format("--headless {}{} {}", scene, row.flag, row.file), "timeout 60");
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find("sugar-tactics: " + row.message), std::string::npos) << r.out;
+    }
+}
+
+// A power cut or a kill leaves the last line torn: cut off, or zeros where
+// the disk lost its last block. The whole lines before it play, the replay
+// says so and ends as a recording without its end does. Only the last line
+// may be torn: the same damage on a line before it is refused.
+TEST(Replay, ATornLastLinePlaysTheWholeLinesBeforeItAndATornLineBeforeTheLastIsRefused) {
+    TempDir dir;
+    record(kScriptedRuns[0], dir);
+    std::vector<std::string> lines = linesOf(dir.path() / "run.rec");
+    lines.pop_back();  // the end line: the run was cut off before it
+    ASSERT_GT(lines.size(), 4u);
+    const std::string lastEvent = lines.back();
+    lines.pop_back();
+    const uint64_t lastWholeFrame = nlohmann::json::parse(lines.back())["frame"].get<uint64_t>();
+    std::string whole;
+    for (const std::string& line : lines) whole += line + "\n";
+    const std::string torn = std::to_string(lines.size() + 1);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int status;
+        std::string message;
+    } rows[] = {
+        {"cut off", whole + lastEvent.substr(0, lastEvent.size() / 2), 0, ":" + torn + ": the last line is torn"},
+        {"zeros", whole + std::string(300, '\0'), 0, ":" + torn + ": the last line is torn"},
+        {"cut off with zeros after it", whole + lastEvent.substr(0, 9) + std::string(100, '\0'), 0,
+         ":" + torn + ": the last line is torn"},
+        {"cut off before a line after it", whole + lastEvent.substr(0, 9) + "\n" + lastEvent, 2,
+         ":" + torn + ": invalid JSON"},
+        {"the header cut off", lines[0].substr(0, 40), 2, ":1: the first line is torn"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = dir.write("torn.rec", row.bytes);
+        fs::remove(dir.path() / "replayed.json");
+        CommandResult r = replay(file, dir.path() / "replayed.json");
+        EXPECT_EQ(r.status, row.status) << r.out;
+        EXPECT_NE(r.out.find(file.string() + row.message), std::string::npos) << r.out;
+        if (row.status == 0) expectPlayedWithoutItsEnd(r, dir.path() / "replayed.json", lastWholeFrame);
+    }
+}
+
+// A recording of a hundred thousand events (the pointer moved many times
+// every frame, between the player's taps) replays to the report it recorded.
+TEST(Replay, ARecordingOfManyEventsReplaysToTheSameReport) {
+    TempDir dir;
+    std::string script = readFile(ST_TEST_DATA "/robustness/player.jsonl");
+    for (int frame = 1; frame <= 1000; ++frame)
+        for (int i = 0; i < 100; ++i)
+            script += fmt::format(R"({{"frame": {}, "pointer": "move", "x": {}, "y": {}}})", frame, (frame * 7 + i) % 540,
+                                  (frame * 13 + i * 3) % 960) + "\n";
+    const fs::path input = dir.write("many.jsonl", script);
+    const std::string args = "--scene Level1 --seed 4 --frames 1200 --input " + input.string();
+    const ScriptedRun many{"Many", "", args.c_str()};
+    nlohmann::json recorded = record(many, dir);
+    ASSERT_GT(linesOf(dir.path() / "run.rec").size(), 100000u);
+    CommandResult r = replay(dir.path() / "run.rec", dir.path() / "replayed.json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "replayed.json")), recorded);
 }

@@ -5,7 +5,10 @@
 // a battle of Level1; a purchase, a closed card menu and an upgrade in the
 // collection, each saved at once; and the settings' tutorial replay, which
 // resets, goes through the opening scene's first run (a second reset and
-// "tutorialPlayed") and writes the tutorial flags.
+// "tutorialPlayed") and writes the tutorial flags. The recording of a run
+// (--record) is a saver of its own: after a SIGKILL its lines are whole, or
+// its last one torn, and it replays; after SIGTERM or SIGINT it has its end
+// and replays to the report of the run.
 //
 // ctest runs a few rounds of each; ST_KILL_ROUNDS=200 runs the long version
 // (see the README), ST_KILL_SEED=N repeats the moments of an earlier run.
@@ -49,6 +52,7 @@ struct Saver {
     nlohmann::json start;
     void (*taps)(testing_support::MenuScreen&) = nullptr;
     const char* input = nullptr;
+    bool records = false;  // --record
 };
 
 // Names a saver in the test's name, where the pointer would be.
@@ -101,6 +105,8 @@ const Saver kSavers[] = {
     {"TutorialReplayKeepingProgress", "HomeMenu", 400,
      {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}, {"coins", 5000}, {"playedlevel1", 1}},
      replayTheTutorialsKeepingTheProgress},
+    {"Record", "Level1", 7000, {{"isToLevel", 0}, {"lastLevelCosen", 3}}, nullptr, ST_TEST_DATA "/robustness/player.jsonl",
+     true},
 };
 
 int envOr(const char* name, int fallback) {
@@ -163,7 +169,17 @@ public:
         std::vector<std::string> args{"--headless", "--scene", saver_.scene, "--seed", "11", "--frames", std::to_string(frames),
                                       "--prefs", prefs_.string(), "--report", file("report.json").string()};
         if (!input_.empty()) args.insert(args.end(), {"--input", input_});
+        if (saver_.records) args.insert(args.end(), {"--record", recording().string()});
         return args;
+    }
+    bool records() const { return saver_.records; }
+    fs::path recording() const { return file("run.rec"); }
+
+    // Replays the recording; its exit status, the report in `report`.
+    int replay(const fs::path& report) {
+        GameProcess game({"--headless", "--replay", recording().string(), "--report", report.string()},
+                         file("replay.txt").string());
+        return game.wait();
     }
     int wholeRun() const { return saver_.frames; }
 
@@ -284,6 +300,15 @@ protected:
         return allowed;
     }
 
+    // A recording the kill left: none yet, or one that loads and replays.
+    void expectKilledRecordingReplays() {
+        const std::string bytes = fs::exists(run_.recording()) ? readBytes(run_.recording()) : "";
+        if (bytes.find('\n') == std::string::npos) return;  // killed before its header was written
+        const int status = run_.replay(run_.file("replayed.json"));
+        EXPECT_EQ(status, 0) << readBytes(run_.file("replay.txt"));
+        fs::remove(run_.recording());
+    }
+
     unsigned seed_ = 0;
     std::mt19937 random_;
     SaverRun run_;
@@ -314,6 +339,7 @@ TEST_P(StoreUnderSignals, AfterSigkillAtAnyMomentTheStoreHoldsTheStateBeforeOrAf
         const std::vector<State> allowed = allowedStates(start);
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), left), allowed.end())
             << "left: " << left << "\nstart: " << start;
+        if (run_.records()) expectKilledRecordingReplays();
         if (testing::Test::HasFailure()) break;
     }
 }
@@ -341,11 +367,18 @@ TEST_P(StoreUnderSignals, AfterSigtermOrSigintTheStoreHoldsEverythingWrittenBefo
         const State left = loadState(run_.prefs(), problems);
         EXPECT_EQ(problems, "");
 
+        if (run_.records()) {
+            // The signal ended the run as its frame count would have: the recording has its end.
+            ASSERT_EQ(run_.replay(run_.file("replayed.json")), 0) << readBytes(run_.file("replay.txt"));
+            EXPECT_EQ(nlohmann::json::parse(readBytes(run_.file("replayed.json"))), report);
+        }
+
         // The same run ended by its frame count where the signal ended it saves the same.
         run_.prepare(base_, round);
         ASSERT_EQ(run_.run(report["frames"].get<int>()), 0);
         const State expected = loadState(run_.prefs(), problems);
         EXPECT_EQ(left, expected) << "stopped by " << report["exit_reason"] << " after " << report["frames"] << " frames";
+
         if (testing::Test::HasFailure()) break;
     }
 }

@@ -36,7 +36,7 @@ const engine::FieldTable<Typed> Typed::fields{
     engine::field("at", &Typed::at),         engine::field("tint", &Typed::tint),
     engine::field("names", &Typed::names),   engine::field("target", &Typed::target),
     engine::field("prefab", &Typed::prefab), engine::field("recorder", &Typed::recorder),
-    engine::field("call", &Typed::call),
+    engine::field("call", &Typed::call),     engine::period("every", &Typed::every),
 };
 
 void registerTestComponents(engine::Registry& registry) {

@@ -57,6 +57,7 @@ struct Typed : engine::Component {
     engine::TemplateRef prefab;
     engine::Ref<Recorder> recorder;
     engine::BoundCall call;
+    double every = 1;  // a period
     static const engine::FieldTable<Typed> fields;
 };
 

@@ -159,6 +159,7 @@ template <typename C, typename V>
 struct FieldSpec {
     std::string name;
     V C::*member;
+    bool positive = false;  // refused unless more than 0
 };
 
 template <typename C, typename R, typename... A>
@@ -170,6 +171,15 @@ struct OpSpec {
 template <typename C, typename V>
 FieldSpec<C, V> field(std::string name, V C::*member) {
     return {std::move(name), member};
+}
+
+// A period, interval or cooldown that a routine waits on again and again:
+// 0 or less would run it every frame, so a file that says so is refused at
+// load ("expected a period of more than 0 seconds, got 0").
+template <typename C, typename V>
+FieldSpec<C, V> period(std::string name, V C::*member) {
+    static_assert(std::is_arithmetic_v<V>, "a period is a number of seconds");
+    return {std::move(name), member, true};
 }
 
 template <typename C, typename R, typename... A>
@@ -205,7 +215,11 @@ struct FieldEntry {
         requires std::is_base_of_v<C, T>
     FieldEntry(FieldSpec<C, V> declared)  // NOLINT: tables list their entries directly
         : name(std::move(declared.name)) {
-        read = [m = declared.member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(obj.*m, j, ctx); };
+        read = [m = declared.member, positive = declared.positive](T& obj, const Json& j, LoadContext& ctx) {
+            FieldCodec<V>::read(obj.*m, j, ctx);
+            if constexpr (std::is_arithmetic_v<V>)
+                if (positive && !(obj.*m > 0)) ctx.expected("a period of more than 0 seconds", j);
+        };
     }
     template <typename C, typename R, typename... A>
         requires std::is_base_of_v<C, T>

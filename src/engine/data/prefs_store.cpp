@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/data/nested_json.h"
 
 namespace engine {
 
@@ -24,9 +25,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormatVersion = 1;
-// The format needs three levels; the cap keeps a file of a million '['
-// from building a million nested arrays in memory.
-constexpr int kMaxNesting = 16;
 // Doubles from here on round to infinity as floats.
 constexpr double kFloatOverflow = 0x1.ffffffp+127;
 
@@ -137,19 +135,13 @@ Entry decodeEntry(const json& entry) {
     return unusableEntry("", std::string(kEntryShape) + ", got " + brief(entry));
 }
 
-struct TooDeep {};
-
 // Why `bytes` are not JSON, or empty when `root` now holds them.
 std::string parseJson(const std::string& bytes, json& root) {
-    const json::parser_callback_t capNesting = [](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxNesting) throw TooDeep{};
-        return true;
-    };
     try {
-        root = json::parse(bytes, capNesting);
+        root = parseNestedJson<json>(bytes);
         return {};
-    } catch (const TooDeep&) {
-        return "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    } catch (const JsonTooDeep&) {
+        return tooDeepText();
     } catch (const json::exception& error) {
         return std::string("not valid JSON: ") + error.what();
     }

@@ -1,10 +1,12 @@
 #include "engine/input/input_script.h"
 
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data/line_file.h"
 #include "engine/data/load_context.h"
+#include "engine/data/nested_json.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -40,11 +42,15 @@ constexpr std::string_view kEventKeys[] = {"frame", "time", "pointer", "touch", 
 
 [[noreturn]] void fail(const std::string& where, const std::string& fault) { throw LoadError(where + ": " + fault); }
 
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
 // A line's event object, with no key that no event has.
 Json parseEvent(const std::string& line, const std::string& where) {
     Json j;
     try {
-        j = Json::parse(line);
+        j = parseNestedJson<Json>(line);
+    } catch (const JsonTooDeep&) {
+        fail(where, tooDeepText());
     } catch (const Json::exception& e) {  // a syntax error, or a number beyond any double
         fail(where, std::string("invalid JSON: ") + e.what());
     }
@@ -134,27 +140,36 @@ Place readPlace(const Json& j, const Verb& verb, const std::string& where) {
 }  // namespace
 
 InputScript InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path + ": cannot read the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    LineFile file(path, "an input script");
+    InputScript script;
+    std::string line;
+    while (file.next(line, kMaxLineBytes))
+        if (!isBlank(line)) script.addLine(line, path, file.number());
+    return script;
 }
 
 InputScript InputScript::parse(const std::string& text, const std::string& name) {
     InputScript script;
     std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); ++number)
-        if (line.find_first_not_of(" \t\r") != std::string::npos) script.addLine(line, name, number);
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.size() > kMaxLineBytes)
+            fail(name + ":" + std::to_string(number), "a line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        if (!isBlank(line)) script.addLine(line, name, number);
+    }
     return script;
 }
 
 std::optional<uint64_t> InputScript::addLine(const std::string& line, const std::string& name, int number) {
     Scripted e = parseLine(line, name + ":" + std::to_string(number));
     e.line = number;
+    Queue& queue = e.frame ? byFrame_ : byTime_;
+    if (!queue.order.empty()) {
+        const Scripted& last = events_[queue.order.back()];
+        queue.sorted = queue.sorted && (e.frame ? *last.frame <= *e.frame : *last.time <= *e.time);
+    }
+    queue.order.push_back(events_.size());
     events_.push_back(e);
-    sent_.push_back(false);
     return e.frame;
 }
 
@@ -231,17 +246,33 @@ void InputScript::send(const Scripted& e, const WorldToScreen& toScreen, Input& 
     else pending_.push_back(end);
 }
 
+bool InputScript::finished() const {
+    return byFrame_.next == byFrame_.order.size() && byTime_.next == byTime_.order.size() && pending_.empty();
+}
+
 void InputScript::deliver(uint64_t frame, double gameClock, const WorldToScreen& toScreen, Input& input) {
     for (const InputEvent& e : pending_) input.queue(e);
     pending_.clear();
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const Scripted& e = events_[i];
-        bool due = e.frame ? *e.frame <= frame : *e.time <= gameClock + 1e-9;
-        if (sent_[i] || !due) continue;
-        sent_[i] = true;
-        ++sentCount_;
-        send(e, toScreen, input);
+    std::vector<size_t> due;
+    takeDue(byFrame_, [&](const Scripted& e) { return *e.frame <= frame; }, due);
+    takeDue(byTime_, [&](const Scripted& e) { return *e.time <= gameClock + 1e-9; }, due);
+    // A frame's events in file order, whichever way each is due.
+    if (due.size() > 1) std::sort(due.begin(), due.end());
+    for (size_t i : due) send(events_[i], toScreen, input);
+}
+
+void InputScript::takeDue(Queue& queue, const std::function<bool(const Scripted&)>& isDue, std::vector<size_t>& due) {
+    if (!queue.sorted) {
+        // Hand-written scripts need not be in order; a stable sort keeps file order among equals.
+        std::stable_sort(queue.order.begin() + static_cast<std::ptrdiff_t>(queue.next), queue.order.end(),
+                         [this](size_t a, size_t b) {
+                             const Scripted &x = events_[a], &y = events_[b];
+                             return x.frame ? *x.frame < *y.frame : *x.time < *y.time;
+                         });
+        queue.sorted = true;
     }
+    for (; queue.next < queue.order.size() && isDue(events_[queue.order[queue.next]]); ++queue.next)
+        due.push_back(queue.order[queue.next]);
 }
 
 }  // namespace engine

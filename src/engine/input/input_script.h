@@ -15,7 +15,10 @@
 // An event without a position happens where its pointer or finger last was.
 // "frame" counts frames from 1; "time" is the game clock in seconds (it stands
 // still at time scale 0). Blank lines are skipped. Events go through the same
-// queue as window events, so the game cannot tell them apart.
+// queue as window events, so the game cannot tell them apart. A line is at
+// most kMaxLineBytes long and nested at most kMaxJsonNesting deep; the script
+// is a regular file (not a folder, a device or a pipe).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +32,9 @@ namespace engine {
 
 class InputScript {
 public:
+    // An event line is some 80 bytes; this leaves room for any spacing.
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
     // Both throw LoadError naming the file and line of a bad event.
     static InputScript load(const std::string& path);
     static InputScript parse(const std::string& text, const std::string& name);
@@ -47,9 +53,11 @@ public:
 
     // World positions to screen pixels; none when that is impossible (no camera).
     using WorldToScreen = std::function<std::optional<Vec2>(Vec2)>;
-    // Queues every event due at `frame` / `gameClock` in file order.
+    // Queues every event due at `frame` / `gameClock` in file order. Costs
+    // the events it sends, not the whole script: a replay of millions of
+    // events takes time in proportion to its events and frames.
     void deliver(uint64_t frame, double gameClock, const WorldToScreen& toScreen, Input& input);
-    bool finished() const { return sentCount_ == events_.size() && pending_.empty(); }
+    bool finished() const;
 
 private:
     struct Scripted {
@@ -63,10 +71,21 @@ private:
     };
     static Scripted parseLine(const std::string& line, const std::string& where);
     void send(const Scripted& e, const WorldToScreen& toScreen, Input& input);
+    struct Queue;
+    // Moves the queue's cursor past every event now due, adding them to `due`.
+    void takeDue(Queue& queue, const std::function<bool(const Scripted&)>& isDue, std::vector<size_t>& due);
 
+    // The events in file order; the ones due at a frame and the ones due at
+    // a game time each in the order they fall due, with a cursor at the
+    // first one not sent yet. What is due is always a run from the cursor
+    // on, since frames and the game clock never go back.
     std::vector<Scripted> events_;
-    std::vector<bool> sent_;
-    size_t sentCount_ = 0;
+    struct Queue {
+        std::vector<size_t> order;  // indices into events_, by when they fall due
+        size_t next = 0;
+        bool sorted = true;
+    };
+    Queue byFrame_, byTime_;
     std::vector<InputEvent> pending_;  // the ends of touch taps, sent a frame later
     std::map<int64_t, Vec2> lastPosition_;
     std::function<Vec2(Vec2)> screenMapping_;

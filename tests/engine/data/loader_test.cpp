@@ -51,7 +51,7 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
     ASSERT_EQ(load(R"({"entities": [
         {"name": "Target", "components": {"Recorder": {}}},
         {"name": "Holder", "position": [1, 2], "components": {"Typed": {
-            "count": 7, "speed": 2.5, "at": [1, 2, 3], "tint": [0, 0.5, 1], "names": ["x", "y"],
+            "count": 7, "speed": 2.5, "every": 0.001, "at": [1, 2, 3], "tint": [0, 0.5, 1], "names": ["x", "y"],
             "target": "Target", "prefab": "templates/Thing.json", "recorder": "Target",
             "pairs": [{"name": "x"}, {"name": "y", "weight": 3}],
             "call": {"entity": "Target", "component": "Recorder", "operation": "markInt", "arg": -7}}}},
@@ -62,6 +62,7 @@ TEST_F(LoaderFixture, FieldsReferencesAndTemplatesLoad) {
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->count, 7);
     EXPECT_FLOAT_EQ(typed->speed, 2.5f);
+    EXPECT_DOUBLE_EQ(typed->every, 0.001);
     EXPECT_EQ(typed->at, Vec3(1, 2, 3));
     EXPECT_EQ(typed->tint, (Color{0, 0.5f, 1, 1}));
     EXPECT_EQ(typed->names, (std::vector<std::string>{"x", "y"}));
@@ -201,6 +202,15 @@ TEST_F(LoaderFixture, BadDataNamesTheFileThePathAndTheFault) {
         {R"({"entities": [{"name": "X", "components": {"Recorder": {}, "Typed": {"call":
             {"entity": "X", "component": "Recorder", "operation": "markFloat", "arg": 1e39}}}}]})",
          "/entities/0/components/Typed/call/arg: expected a finite number, got 1e+39"},
+        // A period of 0 or less would run its routine every frame.
+        {R"({"entities": [{"components": {"Typed": {"every": 0}}}]})",
+         "/entities/0/components/Typed/every: expected a period of more than 0 seconds, got 0"},
+        {R"({"entities": [{"components": {"Typed": {"every": -3}}}]})",
+         "/entities/0/components/Typed/every: expected a period of more than 0 seconds, got -3"},
+        {R"({"entities": [{"components": {"Typed": {"every": -0.0}}}]})",
+         "/entities/0/components/Typed/every: expected a period of more than 0 seconds, got -0.0"},
+        {R"({"entities": [{"components": {"Typed": {"every": "often"}}}]})",
+         "/entities/0/components/Typed/every: expected a number, got \"often\""},
     };
     for (const Case& c : cases) EXPECT_EQ(load(c.scene), f + c.error) << c.scene;
 }

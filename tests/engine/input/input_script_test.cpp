@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <map>
+#include <random>
 
 #include "engine/render/camera.h"
 #include "engine/core/entity.h"
@@ -236,7 +240,7 @@ TEST(InputScriptFile, EveryEventWrittenAsALineReadsBackAsTheSameEvent) {
 
 TEST(InputScriptFile, BadLinesNameTheFileTheLineAndTheFault) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* fault;
     };
     const Case cases[] = {
@@ -252,6 +256,10 @@ TEST(InputScriptFile, BadLinesNameTheFileTheLineAndTheFault) {
         {R"({"frame": 1, "pointer": "up", "button": 2})", "unknown key 'button'"},
         {R"({"frame": 1, "focus": "away"})", "a focus event is"},
         {R"({"frame": 1, "focus": "lost", "x": 1})", "a focus event is"},
+        // Capped before the parser builds what a line nests, or reads what it holds.
+        {(std::string(R"({"frame": 1, "pointer": "up", "x": )") + std::string(20, '[') + std::string(20, ']') + "}"),
+         "nested deeper than 16 levels"},
+        {(std::string(5000, ' ') + R"({"frame": 1, "pointer": "up"})"), "a line longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
         try {
@@ -263,4 +271,46 @@ TEST(InputScriptFile, BadLinesNameTheFileTheLineAndTheFault) {
             EXPECT_NE(what.find(c.fault), std::string::npos) << c.line << " -> " << what;
         }
     }
+}
+
+// The events of a long script reach the queue at the frame each falls due
+// and, within a frame, in file order, whether due at a frame or at a game
+// time, written in order or not, with the clock standing still at times.
+TEST(InputScriptFile, ALongScriptInAnyOrderDeliversEachEventOnceInItsFrameInFileOrder) {
+    constexpr int kEvents = 20000, kFrames = 3000;
+    constexpr double kDt = 1.0 / 64;  // exact in binary, so the clock adds up without rounding
+    std::mt19937 random(7);
+    std::string text;
+    std::vector<std::function<bool(uint64_t frame, double clock)>> isDue;
+    for (int line = 1; line <= kEvents; ++line) {
+        // The line number rides in "x", to tell the events apart in the queue.
+        if (random() % 3) {
+            const uint64_t frame = random() % (kFrames + 10);
+            text += fmt::format(R"({{"frame": {}, "pointer": "move", "x": {}, "y": 0}})", frame, line) + "\n";
+            isDue.push_back([frame](uint64_t f, double) { return frame <= f; });
+        } else {
+            const double time = static_cast<double>(random() % (kFrames * 4)) / 256;
+            text += fmt::format(R"({{"time": {}, "pointer": "move", "x": {}, "y": 0}})", time, line) + "\n";
+            isDue.push_back([time](uint64_t, double clock) { return time <= clock + 1e-9; });
+        }
+    }
+    InputScript script = InputScript::parse(text, "long.jsonl");
+    Input input;
+    std::vector<std::pair<uint64_t, int>> delivered, expected;
+    uint64_t frame = 0;
+    input.setListener([&](const InputEvent& e) { delivered.emplace_back(frame, static_cast<int>(e.position.x)); });
+    std::vector<bool> sent(kEvents, false);
+    double clock = 0;
+    for (frame = 1; frame <= kFrames; ++frame) {
+        if ((frame / 200) % 3 != 2) clock += kDt;  // a third of the time paused
+        for (int i = 0; i < kEvents; ++i)
+            if (!sent[i] && isDue[i](frame, clock)) {
+                sent[i] = true;
+                expected.emplace_back(frame, i + 1);
+            }
+        script.deliver(frame, clock, [](Vec2) { return std::nullopt; }, input);
+        input.beginFrame();
+    }
+    EXPECT_TRUE(delivered == expected) << delivered.size() << " events delivered, " << expected.size() << " due";
+    EXPECT_EQ(script.finished(), expected.size() == static_cast<size_t>(kEvents));
 }
