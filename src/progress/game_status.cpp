@@ -44,6 +44,7 @@ std::vector<SavedKey> savedKeys(GameStatus& s) {
     for (int k = 0; k < 3; ++k)
         keys.push_back(SavedField<int>{HeroData::levelKey(100 + k), &s.enemyLevels[k], 1});
     keys.push_back(SavedField<int>{"tutorialPlayed", &s.tutorialPlayed, 0});
+    keys.push_back(SavedField<int>{"sweetsHintShown", &s.sweetsHintShown, 0});
     return keys;
 }
 
