@@ -23,6 +23,7 @@ void Tutorial_Score::onStart() {
         engine::logError("Tutorial_Score on " + entity().name() + ": no SugarManager in the scene; the step cannot complete");
         return;
     }
+    sugar_ = engine::refTo(sugar);
     sugar->OnScoreChange.subscribe(this, &Tutorial_Score::onScoreChange);
 }
 
@@ -30,6 +31,7 @@ void Tutorial_Score::CheckIfHappening() {
     showTextImage(true);
     menu_ui::setShown(m_ShownObject, true);
     m_IsCurrentTutorial = true;
+    if (SugarManager* sugar = sugar_.get()) scoreWhenCurrent_ = sugar->windMill;
     if (m_Walker) startRoutine(sendTheWalker(), "sendTheWalker");
 }
 
@@ -46,8 +48,10 @@ engine::Routine Tutorial_Score::sendTheWalker() {
     }
 }
 
-void Tutorial_Score::onScoreChange(float /*newScore*/) {
-    if (!m_IsCurrentTutorial) return;
+// A step made current by the change that completed the step before it hears
+// that same change next in the event's list: it waits for a new score.
+void Tutorial_Score::onScoreChange(float newScore) {
+    if (!m_IsCurrentTutorial || newScore == scoreWhenCurrent_) return;
     m_IsCurrentTutorial = false;
     showTextImage(false);
     CompleteTutorial();

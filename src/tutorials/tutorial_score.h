@@ -13,6 +13,8 @@
 
 namespace game {
 
+class SugarManager;
+
 class Tutorial_Score : public Tutorial {
 public:
     void onStart() override;
@@ -30,6 +32,8 @@ private:
     engine::EntityRef m_ShownObject;  // shown when the step becomes current and left on the field
     engine::EntityRef m_Walker;       // optional: a unit sent to m_WalkTo
     engine::EntityRef m_WalkTo;
+    engine::Ref<SugarManager> sugar_;
+    float scoreWhenCurrent_ = 0;
 };
 
 }  // namespace game
