@@ -6,11 +6,13 @@
 
 #include "battle/battle_manager.h"
 #include "engine/core/clock.h"
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "objectives/sugar_manager.h"
 #include "tutorials/tutorial_manager.h"
 #include "tutorials/tutorial_player.h"
+#include "units/health.h"
 #include "units/hero_unit.h"
 
 using engine::LogLevel;
@@ -68,7 +70,9 @@ TEST(TutorialBattles, TheFirstTeachesSelectingWalkingAndTheSugarThenFadesToTheSe
     ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kMoreSugarWins; }, 10)) << log.joined();
     EXPECT_EQ(sugarScore(player.world), -10) << "the enemy's sweet pulls it back, past the middle";
     EXPECT_EQ(player.text("ScoreBar/Frame/Bar/Text"), "Sugar 90 / 200");
-    EXPECT_TRUE(player.shown("Hero")) << "the thief and the hero never fought";
+    const auto* thief = engine::componentOf<game::Health>(player.at("EnemyTurn/Thief").ref(), engine::Search::InChildren);
+    ASSERT_NE(thief, nullptr);
+    EXPECT_EQ(thief->GetCurrentHealth(), thief->GetMaxHealth()) << "the hero on its sweet is out of the enemy's reach";
 
     player.tapWorld(player.at("Hero").position().xy());
     ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kLevelComplete; }, 2)) << log.joined();
