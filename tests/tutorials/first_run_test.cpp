@@ -57,6 +57,7 @@ void expectTutorialsDone(const nlohmann::json& store) {
     EXPECT_EQ(store["coins"], 200) << "the first run's coins, spent on nothing";
     EXPECT_EQ(store["lastLevelCosen"], 1);
     EXPECT_EQ(store["Hero_0_Level"], 1);
+    EXPECT_EQ(store["sweetsHintShown"], 1) << "level 1's first play showed its hint";
 }
 
 class FirstRun : public TutorialPlayer {
