@@ -4,20 +4,21 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "objectives/hill.h"
 #include "progress/game_status.h"
 #include "progress/menu_ui.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kSweetTag = "Hill";
 
 // A sweet being taken flies off without its trigger area, or is on its way out.
 bool onTheField(const engine::Entity& sweet) {
     const auto* area = sweet.getComponent<engine::CircleCollider2D>();
     return !sweet.isDestroyPending() && area && area->enabled();
 }
-}
+
+}  // namespace
 
 const engine::FieldTable<FirstPlayHint> FirstPlayHint::fields{
     engine::field("gas", &FirstPlayHint::gas), engine::field("hand", &FirstPlayHint::hand),
@@ -46,9 +47,10 @@ engine::Routine FirstPlayHint::showTheHint() {
     const engine::Clock& clock = world().clock();
     const double until = clock.gameClock() + showFor;
     while (clock.gameClock() < until) {
-        if (engine::Entity* sweet = sweetToPointAt(); sweet && hand) {
+        engine::Entity* sweet = sweetToPointAt();
+        if (engine::Entity* pointer = hand.get(); sweet && pointer) {
             engine::Vec3 at = sweet->position();
-            hand.get()->setPosition({at.x + kHandOffset.x, at.y + kHandOffset.y, hand.get()->position().z});
+            pointer->setPosition({at.x + kHandOffset.x, at.y + kHandOffset.y, pointer->position().z});
         }
         co_await engine::NextFrame{};
     }
@@ -59,10 +61,11 @@ engine::Entity* FirstPlayHint::sweetToPointAt() {
     engine::Entity* known = pointedAt_.get();
     if (known && onTheField(*known)) return known;
     pointedAt_ = {};
-    for (engine::Entity* sweet : world().findAllWithTag(kSweetTag))
-        if (onTheField(*sweet)) {
-            pointedAt_ = sweet->ref();
-            return sweet;
+    world().findComponents(sweets_);
+    for (Hill* sweet : sweets_)
+        if (onTheField(sweet->entity())) {
+            pointedAt_ = sweet->entity().ref();
+            return &sweet->entity();
         }
     return nullptr;
 }

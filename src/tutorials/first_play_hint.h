@@ -5,6 +5,8 @@
 // `showFor` seconds of game time, then both go. Neither takes taps nor
 // holds the game. The game status's "sweetsHintShown" keeps it to one
 // showing: set when the hint starts, cleared by a progress reset.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/math.h"
@@ -12,6 +14,8 @@
 #include "engine/data/fields.h"
 
 namespace game {
+
+class Hill;
 
 class FirstPlayHint : public engine::Component {
 public:
@@ -35,6 +39,7 @@ private:
     engine::EntityRef bubble;  // the hint's text
     float showFor = 4;         // seconds of game time
     engine::EntityRef pointedAt_;
+    std::vector<Hill*> sweets_;  // kept: searched every frame while the hint shows
     bool showing_ = false;
 };
 
