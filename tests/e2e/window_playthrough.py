@@ -319,7 +319,13 @@ TUTORIAL = BATTLE + [(PANEL_CREAM, (40, 20, 500, 100), 0.4)]
 TUTORIAL_PANEL_BELOW_BAR = (40, 120, 500, 200)
 TUTORIAL_WITH_BAR = BATTLE + [(PANEL_CREAM, TUTORIAL_PANEL_BELOW_BAR, 0.4)]
 MENU = [(MENU_PLUM, (0, 0, WIDTH, HEIGHT), 0.1)]
+END_PANEL = [(PANEL_CREAM, (60, 200, 480, 760), 0.2)]
 LOGO_PINK = (236, 128, 170)
+
+
+def end_panel_shown(picture):
+    (colour, box, least), = END_PANEL
+    return share(mask_of(picture, *near(colour)), box) >= least
 
 
 # ------------------------------------------------------------------ the battle as a player plays it
@@ -383,7 +389,12 @@ class BattlePlayer:
         self.orders = 0
 
     def order(self):
-        sweets = self.spotter.find(self.game.grab())
+        picture = self.game.grab()
+        # The end panel shows a moment before the store has the win: its
+        # pink buttons are no sweets, and a tap there would leave the panel.
+        if end_panel_shown(picture):
+            return
+        sweets = self.spotter.find(picture)
         hero = self.turn % len(self.at)
         self.turn += 1
         if not sweets:
@@ -580,7 +591,7 @@ def win_level_one(game, round_name):
     log(f"Level1 won in {time.time() - started:.0f} s with {store.get('starslevel1')} stars best, "
         f"{store['coins'] - coins_before} coins, {player.orders} orders")
     time.sleep(1.5)
-    expect_drawn(game.shot(f"level1-{round_name}-won"), "Level1's end panel", [(PANEL_CREAM, (60, 200, 480, 760), 0.2)])
+    expect_drawn(game.shot(f"level1-{round_name}-won"), "Level1's end panel", END_PANEL)
     game.tap_control("end menu")
     game.wait_scene("HomeMenu", 10)
     return home
