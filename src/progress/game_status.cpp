@@ -76,6 +76,7 @@ std::vector<SavedKey> savedKeys(GameStatus& s) {
     for (int k = 0; k < 3; ++k)
         keys.push_back(SavedField<int>{HeroData::levelKey(100 + k), &s.enemyLevels[k], 1, {1, kMostHeroLevel}});
     keys.push_back(SavedField<int>{"tutorialPlayed", &s.tutorialPlayed, 0, kFlag});
+    keys.push_back(SavedField<int>{"sweetsHintShown", &s.sweetsHintShown, 0, kFlag});
     return keys;
 }
 

@@ -40,6 +40,7 @@ public:
     std::array<int, 6> heroLevels{1, 1, 1, 0, 0, 0};                         // 0: not bought
     std::array<int, 6> enemyLevels{};                                        // 3 to 5 not saved
     int tutorialPlayed = 0;
+    int sweetsHintShown = 0;  // 1 once level 1 has shown its first-play hint
     // Portraits of heroes 0 to 5 and the family icons, authored per scene.
     engine::PictureRef s1, s2, s3, s4, s5, s6;
     engine::PictureRef f1, f2, f3;

@@ -59,6 +59,7 @@ void ResetGameStatus::reset(int coins) {
     std::fill_n(status->levelsPlayed.begin(), 10, 0);
     status->heroLevels = {1, 1, 1, 0, 0, 0};
     status->tutorialPlayed = 0;
+    status->sweetsHintShown = 0;
 }
 
 }  // namespace game

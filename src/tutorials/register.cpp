@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 #include "tutorials/hero_card_tutorial.h"
 #include "tutorials/killd_all_in_tutorial.h"
+#include "tutorials/first_play_hint.h"
 #include "tutorials/level_finisher.h"
 #include "tutorials/tutorial3.h"
 #include "tutorials/tutorial3_part3_activator.h"
@@ -12,6 +13,7 @@
 #include "tutorials/tutorial_main_menu.h"
 #include "tutorials/tutorial_manager.h"
 #include "tutorials/tutorial_replay.h"
+#include "tutorials/tutorial_score.h"
 #include "tutorials/tutorial_skip.h"
 #include "tutorials/tutorial_touch.h"
 #include "tutorials/tutorial_trigger.h"
@@ -26,6 +28,7 @@ void registerTutorialsComponents(engine::Registry& registry) {
     registry.component<Tutorial_Trigger>("Tutorial_Trigger");
     registry.component<Tutorial_Attack>("Tutorial_Attack");
     registry.component<Tutorial_Kills>("Tutorial_Kills");
+    registry.component<Tutorial_Score>("Tutorial_Score");
     registry.component<Tutorial3>("Tutorial3");
     registry.component<Tutorial3_Part3_Activator>("Tutorial3_Part3_Activator");
     registry.component<LevelFinisher>("LevelFinisher");
@@ -33,6 +36,7 @@ void registerTutorialsComponents(engine::Registry& registry) {
     registry.component<TutorialSkip>("TutorialSkip");
     registry.component<Tutorial_MainMenu>("Tutorial_MainMenu");
     registry.component<HeroCardTutorial>("HeroCardTutorial");
+    registry.component<FirstPlayHint>("FirstPlayHint");
 }
 
 }  // namespace game

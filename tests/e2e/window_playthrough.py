@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The game as a player meets it, in a real window under Xvfb, tapped with
 real X pointer events (xdotool): from an empty store through the opening
-scene, the three tutorial battles, the tutorial menus, the collection (an
+scene, the three tutorial battles (a sweet taken and the command points'
+step in them), the tutorial menus, the collection (an
 upgrade), the home menu, Level1 won by taps on the heroes' portraits and on
 the sugar seen on the screen, Level2 unlocked, Level1 won once more for the
 coins, and a hero bought. Every step keeps a screenshot of the X display and
@@ -314,8 +315,17 @@ MENU_PLUM = (56, 36, 69)
 PANEL_CREAM = (255, 248, 232)
 BATTLE = [(FIELD_GREEN, (40, 250, 500, 700), 0.15)]
 TUTORIAL = BATTLE + [(PANEL_CREAM, (40, 20, 500, 100), 0.4)]
+# The first tutorial's panel sits below its score bar.
+TUTORIAL_PANEL_BELOW_BAR = (40, 120, 500, 200)
+TUTORIAL_WITH_BAR = BATTLE + [(PANEL_CREAM, TUTORIAL_PANEL_BELOW_BAR, 0.4)]
 MENU = [(MENU_PLUM, (0, 0, WIDTH, HEIGHT), 0.1)]
+END_PANEL = [(PANEL_CREAM, (60, 200, 480, 760), 0.2)]
 LOGO_PINK = (236, 128, 170)
+
+
+def end_panel_shown(picture):
+    (colour, box, least), = END_PANEL
+    return share(mask_of(picture, *near(colour)), box) >= least
 
 
 # ------------------------------------------------------------------ the battle as a player plays it
@@ -379,7 +389,12 @@ class BattlePlayer:
         self.orders = 0
 
     def order(self, over):
-        sweets = self.spotter.find(self.game.grab())
+        picture = self.game.grab()
+        # The end panel shows a moment before the store has the win: its
+        # pink buttons are no sweets, and a tap there would leave the panel.
+        if end_panel_shown(picture):
+            return
+        sweets = self.spotter.find(picture)
         hero = self.turn % len(self.at)
         self.turn += 1
         if not sweets:
@@ -391,7 +406,7 @@ class BattlePlayer:
         self.game.tap_control(f"portrait {hero}", settle=0.45)
         # The battle may have ended under the portrait tap: the end panel's
         # buttons now lie where the sweet was, and a person looks first.
-        if over():
+        if over() or end_panel_shown(self.game.grab()):
             return
         self.game.tap_world(*target, settle=0.1)
         self.at[hero] = target
@@ -425,6 +440,30 @@ def red_share(picture, world_point):
     return share(mask_of(picture, (170, 255), (0, 90), (0, 90)), (int(x) - 30, int(y) - 35, int(x) + 30, int(y) + 25))
 
 
+def wait_for(game, what, check, seconds):
+    """True once check() holds, within `seconds`."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if check():
+            return True
+        if not game.alive():
+            raise Failure(f"the game ended with status {game.process.returncode} waiting for {what}")
+        time.sleep(0.2)
+    return False
+
+
+def tap_until(game, what, points, done, seconds, rounds=5):
+    """Taps the world points, one round after the other, until done() holds
+    within `seconds` of a round."""
+    for _ in range(rounds):
+        for point in points:
+            game.tap_world(*point)
+        if wait_for(game, what, done, seconds):
+            return
+    game.shot("never-" + what.replace(" ", "-").replace("'", ""))
+    raise Failure(f"never saw {what}")
+
+
 def opening_and_tutorials(game):
     game.wait_scene("OpeningScene", 15)
     time.sleep(1.0)
@@ -432,18 +471,43 @@ def opening_and_tutorials(game):
 
     game.wait_scene("Tutorial1.1", 15)
     time.sleep(1.5)  # the fade
-    expect_drawn(game.shot("tutorial-1"), "the first tutorial", TUTORIAL)
-    hero, goal = (0, -2.8), (0, 1.6)
+    expect_drawn(game.shot("tutorial-1"), "the first tutorial", TUTORIAL_WITH_BAR)
+    hero, goal, sweet = (0, -2.8), (0, 1.6), (-1.9, 1.0)
+    spotter = SugarSpotter()
 
-    def walk_to_the_goal():
-        game.tap_world(*hero)
-        game.tap_world(*goal, settle=4)
-    walk_to_the_goal()
-    game.wait_scene("Tutorial2", 20, while_waiting=walk_to_the_goal)
+    def sweet_shown():
+        return any(abs(x - sweet[0]) < 0.4 and abs(y - sweet[1]) < 0.4 for x, y in spotter.find(game.grab()))
+
+    # The ring once, until the sweet's step shows its sweet: a second walk
+    # into the ring would end the tutorial early.
+    tap_until(game, "the hero's sweet", [hero, goal], sweet_shown, 8)
+    sweet_step = game.shot("tutorial-1-sweet")
+    expect_drawn(sweet_step, "the first tutorial's sweet", TUTORIAL_WITH_BAR)
+
+    # Each step shows its own text in the panel: a new text says the sweet
+    # was taken, the next one that the enemy took its own.
+    def panel(picture):
+        return picture.crop(TUTORIAL_PANEL_BELOW_BAR)
+
+    def panel_changed_from(before):
+        return lambda: ImageChops.difference(panel(game.grab()), panel(before)).getbbox() is not None
+
+    tap_until(game, "the sweet taken", [sweet], panel_changed_from(sweet_step), 6)
+    enemy_step = game.shot("tutorial-1-enemy-takes-sugar")
+    expect_drawn(enemy_step, "the first tutorial's enemy step", TUTORIAL_WITH_BAR)
+    if not wait_for(game, "the enemy's sweet", panel_changed_from(enemy_step), 20):
+        game.shot("tutorial-1-enemy-stuck")
+        raise Failure("the first tutorial's enemy never took its sweet")
+    expect_drawn(game.shot("tutorial-1-more-sugar-wins"), "the first tutorial's last words", TUTORIAL_WITH_BAR)
+
+    def tap_to_go_on():
+        game.tap_world(*sweet, settle=2.0)
+    game.wait_scene("Tutorial2", 20, while_waiting=tap_to_go_on)
 
     time.sleep(1.5)
     picture = game.shot("tutorial-2")
     expect_drawn(picture, "the second tutorial", TUTORIAL)
+    game.tap_world(*hero)  # the command points' step goes on at a tap
     carrots = [(0, 2.6), (-1.6, 2.6), (1.6, 2.6)]
     for carrot in carrots:
         if red_share(picture, carrot) < 0.02:
@@ -531,7 +595,7 @@ def win_level_one(game, round_name):
     log(f"Level1 won in {time.time() - started:.0f} s with {store.get('starslevel1')} stars best, "
         f"{store['coins'] - coins_before} coins, {player.orders} orders")
     time.sleep(1.5)
-    expect_drawn(game.shot(f"level1-{round_name}-won"), "Level1's end panel", [(PANEL_CREAM, (60, 200, 480, 760), 0.2)])
+    expect_drawn(game.shot(f"level1-{round_name}-won"), "Level1's end panel", END_PANEL)
     game.tap_control("end menu")
     game.wait_scene("HomeMenu", 10)
     return home

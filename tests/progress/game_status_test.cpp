@@ -97,6 +97,7 @@ void expectFirstStartValues(const game::GameStatus& gs) {
     EXPECT_EQ(gs.heroLevels, (std::array<int, 6>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(gs.enemyLevels, (std::array<int, 6>{1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(gs.tutorialPlayed, 0);
+    EXPECT_EQ(gs.sweetsHintShown, 0);
 }
 
 }  // namespace
@@ -156,6 +157,7 @@ TEST_F(GameStatus, ASceneChangeSavesEveryKeyWithItsTypeAndTheNextSceneLoadsThem)
     gs.heroLevels[3] = 2;
     gs.enemyLevels[2] = 4;
     gs.tutorialPlayed = 1;
+    gs.sweetsHintShown = 1;
     // Not progress: never saved.
     gs.starsInLevels[10] = 3;
     gs.levelsPlayed[10] = 0;
@@ -174,6 +176,7 @@ TEST_F(GameStatus, ASceneChangeSavesEveryKeyWithItsTypeAndTheNextSceneLoadsThem)
         // Saved as 0; the next load puts the deck's heroes 4 and 5 at level 1 in the store at once.
         {"Hero_4_Level", 1},      {"Hero_5_Level", 1},
         {"Hero_100_Level", 1},    {"Hero_101_Level", 1},      {"Hero_102_Level", 4},  {"tutorialPlayed", 1},
+        {"sweetsHintShown", 1},
     };
     for (int level = 1; level <= 10; ++level) {
         expected["starslevel" + std::to_string(level)] = level == 1 ? 3 : level == 10 ? 2 : 0;
@@ -199,7 +202,7 @@ TEST_F(GameStatus, SaveWritesExactlyWhatTheDestroyHookWrites) {
     gs.heroLevels[4] = 1;
     gs.save();
     Stored saved = contents(t.prefs);
-    EXPECT_EQ(saved.size(), 40u) << "every saved key";
+    EXPECT_EQ(saved.size(), 41u) << "every saved key";
     EXPECT_EQ(saved["coins"], PrefsStore::Value{320});
 
     t.prefs.deleteAll();
@@ -262,7 +265,7 @@ TEST_F(GameStatus, ResetGameStatusDataPutsProgressBackWith400CoinsAndLoadsTheCho
     } cases[] = {{true, "OpeningScene"}, {false, "HomeMenu"}};
     for (const Case& c : cases) {
         t.prefs.deleteAll();
-        for (const char* key : {"FinishedTutorial", "FinishedMenuTutorial", "tutorialPlayed", "playedlevel1"})
+        for (const char* key : {"FinishedTutorial", "FinishedMenuTutorial", "tutorialPlayed", "sweetsHintShown", "playedlevel1"})
             t.prefs.setInt(key, 1);
         t.prefs.setInt("coins", 999);
         t.prefs.setInt("xpLevel", 7);
@@ -283,7 +286,7 @@ TEST_F(GameStatus, ResetGameStatusDataPutsProgressBackWith400CoinsAndLoadsTheCho
                         {"lastScene", "HomeMenu"}, {"lastLevelCosen", 1}, {"isToLevel", 0},     {"player1", 0},
                         {"player2", 1},        {"player3", 2},          {"starslevel1", 0},   {"playedlevel1", 0},
                         {"Hero_0_Level", 1},   {"Hero_3_Level", 0},     {"tutorialPlayed", 0},
-                        {"Hero_100_Level", 4}};  // enemy levels are not progress
+                        {"sweetsHintShown", 0}, {"Hero_100_Level", 4}};  // enemy levels are not progress
         for (const auto& [key, value] : expected) EXPECT_EQ(stored[key], value) << key << ", button " << c.button;
     }
 }

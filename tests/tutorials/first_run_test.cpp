@@ -20,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/presentation/presentation.h"
 #include "engine/render/screenshot.h"
+#include "objectives/sugar_manager.h"
 #include "support/run_command.h"
 #include "tutorials/tutorial_player.h"
 
@@ -56,6 +57,7 @@ void expectTutorialsDone(const nlohmann::json& store) {
     EXPECT_EQ(store["coins"], 200) << "the first run's coins, spent on nothing";
     EXPECT_EQ(store["lastLevelCosen"], 1);
     EXPECT_EQ(store["Hero_0_Level"], 1);
+    EXPECT_EQ(store["sweetsHintShown"], 1) << "level 1's first play showed its hint";
 }
 
 class FirstRun : public TutorialPlayer {
@@ -97,8 +99,15 @@ TEST(FirstRun, ANewPlayerIsLedByTapsFromTheOpeningSceneThroughEveryTutorialIntoL
     ASSERT_TRUE(run.arriveAt("Tutorial1.1", 4));
     run.tapUnit("Hero");
     run.tapWorld(run.at("Goal").position().xy());
+    ASSERT_TRUE(run.runUntil([&] { return run.shown("HeroTurn/Sweet"); }, 5));
+    run.tapWorld(run.at("HeroTurn/Sweet").position().xy());
+    // The enemy takes its sweet; the next tap goes on.
+    const game::SugarManager& sugar = *run.world.findComponent<game::SugarManager>();
+    ASSERT_TRUE(run.runUntil([&] { return sugar.windMill < 0; }, 10));
+    run.tapUnit("Hero");
 
     ASSERT_TRUE(run.arriveAt("Tutorial2", 6));
+    run.tapUnit("Hero");
     for (const char* carrot : {"Carrot2", "Carrot1", "Carrot3"}) ASSERT_TRUE(run.defeat(carrot, 15)) << carrot;
 
     ASSERT_TRUE(run.arriveAt("Tutorial3.1", 3));

@@ -6,11 +6,15 @@
 
 #include "battle/battle_manager.h"
 #include "engine/core/clock.h"
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "objectives/sugar_manager.h"
 #include "tutorials/tutorial_manager.h"
 #include "tutorials/tutorial_player.h"
+#include "units/health.h"
 #include "units/hero_unit.h"
+#include "engine/ui/ui_image.h"
 
 using engine::LogLevel;
 using testing_support::TutorialPlayer;
@@ -18,6 +22,16 @@ using testing_support::TutorialPlayer;
 namespace {
 
 constexpr const char* kLevelComplete = "Level complete! Proceed to next level";
+constexpr const char* kTakeASweet = "Tap the sweet: its sugar pulls\nthe bar at the top your way.";
+constexpr const char* kEnemiesTakeSugar = "Enemies take sugar too:\nwatch the bar move back.";
+constexpr const char* kMoreSugarWins = "More sugar when the time runs out\nwins the battle. Tap to go on.";
+
+float sugarScore(engine::World& world) { return world.findComponent<game::SugarManager>()->windMill; }
+
+// How much of the tug-of-war bar is the player's.
+float barFill(TutorialPlayer& player) {
+    return player.at("ScoreBar/Frame/Bar/Fill").getComponent<engine::UIImage>()->fillAmount;
+}
 
 std::string selectedHero(engine::World& world) {
     game::HeroUnit* unit = game::BattleManager::Instance(world)->currentUnit();
@@ -26,13 +40,15 @@ std::string selectedHero(engine::World& world) {
 
 }  // namespace
 
-TEST(TutorialBattles, TheFirstTeachesSelectingAndWalkingThenFadesToTheSecond) {
+TEST(TutorialBattles, TheFirstTeachesSelectingWalkingAndTheSugarThenFadesToTheSecond) {
     TutorialPlayer player;
     engine::LogCapture log;
     player.open("Tutorial1.1");
     EXPECT_EQ(player.explanation(), "Tap your hero to select it.");
     EXPECT_TRUE(player.shown("HintHero"));
     EXPECT_FALSE(player.shown("Goal"));
+    EXPECT_FALSE(player.shown("HeroTurn")) << "no sweet to take before its step";
+    EXPECT_FALSE(player.shown("EnemyTurn"));
 
     player.tapUnit("Hero");
     EXPECT_FALSE(player.shown("HintHero"));
@@ -41,18 +57,50 @@ TEST(TutorialBattles, TheFirstTeachesSelectingAndWalkingThenFadesToTheSecond) {
     EXPECT_EQ(player.explanation(), "Now tap the ring on the ground:\nyour hero walks there.");
 
     player.tapWorld(player.at("Goal").position().xy());
-    ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kLevelComplete; }, 5)) << log.joined();
+    ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kTakeASweet; }, 5)) << log.joined();
     EXPECT_TRUE(log.contains(LogLevel::Message, "Trigger with Hero"));
     EXPECT_FALSE(player.shown("Goal"));
+    EXPECT_TRUE(player.shown("HeroTurn/Sweet"));
+    EXPECT_TRUE(player.shown("HintSweet"));
+    EXPECT_EQ(sugarScore(player.world), 0);
+    EXPECT_FLOAT_EQ(barFill(player), 0.5f);
+
+    player.tapWorld(player.at("HeroTurn/Sweet").position().xy());
+    ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kEnemiesTakeSugar; }, 5)) << log.joined();
+    EXPECT_EQ(sugarScore(player.world), 10) << "the hero's sweet pulls the score its way";
+    EXPECT_FLOAT_EQ(barFill(player), 0.55f);
+    EXPECT_FALSE(player.shown("HintSweet"));
+    EXPECT_TRUE(player.shown("EnemyTurn/Thief"));
+
+    // The enemy walks onto its sweet by itself.
+    ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kMoreSugarWins; }, 10)) << log.joined();
+    EXPECT_EQ(sugarScore(player.world), -10) << "the enemy's sweet pulls it back, past the middle";
+    EXPECT_FLOAT_EQ(barFill(player), 0.45f);
+    const auto* thief = engine::componentOf<game::Health>(player.at("EnemyTurn/Thief").ref(), engine::Search::InChildren);
+    ASSERT_NE(thief, nullptr);
+    EXPECT_EQ(thief->GetCurrentHealth(), thief->GetMaxHealth()) << "the hero on its sweet is out of the enemy's reach";
+
+    player.tapWorld(player.at("Hero").position().xy());
+    ASSERT_TRUE(player.runUntil([&] { return player.explanation() == kLevelComplete; }, 2)) << log.joined();
     EXPECT_TRUE(player.shown("TutorialPanel/WellDone")) << "the last step's bubble stays during the fade";
     ASSERT_TRUE(player.runUntil([&] { return player.activeScene() == "Tutorial2"; }, 1.5));
     EXPECT_EQ(log.errorCount(), 0u) << log.joined();
 }
 
-TEST(TutorialBattles, TheSecondTeachesAttackingAndAfterTheThirdKillFadesToTheThird) {
+TEST(TutorialBattles, TheSecondExplainsTheCommandPointsTeachesAttackingAndAfterTheThirdKillFadesToTheThird) {
     TutorialPlayer player;
     engine::LogCapture log;
     player.open("Tutorial2");
+    EXPECT_EQ(player.explanation(), "Every order costs points.\nThey refill over time. No points?\nWait a moment. Tap to go on.");
+    ASSERT_TRUE(player.shown("TutorialPanel/PointsHints/Hand"));
+    EXPECT_EQ(player.screenPointOf(player.at("TutorialPanel/PointsHints/Hand")), (engine::Vec2{63.5f, 911}))
+        << "the hand's fingertip on the points meter at the bottom-left corner";
+    ASSERT_TRUE(player.shown("TutorialPanel/PointsHints/NoPoints"));
+    player.t.runSeconds(3);
+    EXPECT_TRUE(player.shown("TutorialPanel/PointsHints/NoPoints")) << "the sample marker stays while the step waits";
+
+    player.tapUnit("Hero");
+    EXPECT_FALSE(player.shown("TutorialPanel/PointsHints"));
     EXPECT_EQ(player.explanation(), "Tap an enemy: your hero goes and attacks it.");
     for (const char* carrot : {"Carrot2", "Carrot1", "Carrot3"}) {
         SCOPED_TRACE(carrot);
