@@ -8,8 +8,8 @@
 #include "battle/control_points_manager.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
 #include "objectives/hill.h"
+#include "play/lying_pickups.h"
 #include "units/hero_unit.h"
 #include "units/movment2d.h"
 
@@ -33,19 +33,6 @@ constexpr float kWorthGoingFor = 0.6f;
 
 engine::Vec2 at(const engine::Entity& e) { return e.position().xy(); }
 float distance(const engine::Entity& a, const engine::Entity& b) { return (at(a) - at(b)).magnitude(); }
-
-// Not yet touched and not flying to the score.
-bool lies(const engine::Entity& pickup) {
-    auto* area = pickup.getComponent<engine::CircleCollider2D>();
-    return area && area->enabled() && area->isTrigger();
-}
-
-std::vector<engine::Entity*> lyingPickups(engine::World& world) {
-    std::vector<engine::Entity*> lying;
-    for (engine::Entity* e : world.findAllWithTag("Hill"))
-        if (lies(*e)) lying.push_back(e);
-    return lying;
-}
 
 float valueOf(const engine::Entity& pickup) {
     const game::Hill* hill = pickup.getComponent<game::Hill>();

@@ -19,8 +19,9 @@ namespace play {
 class Taps {
 public:
     // A tap at frame `frame` on the screen point where the main camera shows
-    // the field's `point`; nothing without a camera.
-    void onField(engine::World& world, uint64_t frame, engine::Vec2 point);
+    // the field's `point`, moved by `offPx` screen pixels (a finger's slip);
+    // nothing without a camera.
+    void onField(engine::World& world, uint64_t frame, engine::Vec2 point, engine::Vec2 offPx = {});
     // Every tap given so far.
     const std::string& script() const { return script_; }
 
