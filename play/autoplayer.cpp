@@ -10,7 +10,8 @@ namespace play {
 namespace {
 
 constexpr std::array kStrategies{Strategy{"rush", Player::Pickups}, Strategy{"focus", Player::Focus},
-                                 Strategy{"balanced", Player::Good}, Strategy{"human", Player::Human}};
+                                 Strategy{"balanced", Player::Good}, Strategy{"human", Player::Human},
+                                 Strategy{"idle", Player::Idle}};
 
 }  // namespace
 
@@ -24,7 +25,7 @@ std::optional<Player> strategyNamed(std::string_view name) {
 std::string_view strategyName(Player player) {
     auto found =
         std::find_if(kStrategies.begin(), kStrategies.end(), [&](const Strategy& s) { return s.player == player; });
-    return found == kStrategies.end() ? "idle" : found->name;
+    return found->name;
 }
 
 Autoplayer::Autoplayer(Player player, HumanPace pace, uint64_t seed)

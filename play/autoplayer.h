@@ -9,6 +9,7 @@
 //             enemies about to take sugar near home; defends the score
 //   human     the human-paced player: an order every few seconds, to what
 //             lies nearest the hero it looks at, taps a few pixels off
+//   idle      nobody: the heroes only defend themselves where they stand
 //
 //   play::Autoplayer bot(*play::strategyNamed("balanced"));
 //   for (;;) { bot.play(world); world.runFrame(dt); }
@@ -36,10 +37,9 @@ struct Strategy {
     Player player = Player::Idle;
 };
 
-// rush, focus, balanced, human: every strategy a bot plays.
+// rush, focus, balanced, human, idle: every strategy a bot plays.
 std::span<const Strategy> strategies();
 std::optional<Player> strategyNamed(std::string_view name);
-// "idle" for the player who never taps.
 std::string_view strategyName(Player player);
 
 class Autoplayer {
