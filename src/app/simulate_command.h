@@ -15,7 +15,7 @@ class App;
 namespace app {
 
 // The bots' strategy names, in the order of play::strategies(), and the
-// same for a help text ("rush, focus, balanced or human").
+// same for a help text ("rush, focus, balanced, human or idle").
 std::vector<std::string> strategyNames();
 std::string strategyList();
 

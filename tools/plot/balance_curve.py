@@ -15,8 +15,8 @@ import json
 
 from PIL import Image, ImageDraw, ImageFont
 
-WIDTH, HEIGHT = 900, 560
-LEFT, RIGHT, TOP, BOTTOM = 80, 220, 50, 70
+WIDTH, HEIGHT = 960, 560
+LEFT, RIGHT, TOP, BOTTOM = 80, 250, 50, 70
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 COLOURS = [(214, 39, 40), (31, 119, 180), (44, 160, 44), (127, 127, 127), (148, 103, 189)]
 
