@@ -16,7 +16,6 @@ namespace play {
 
 namespace {
 
-constexpr double kTapToOrder = 25.0 / 60;  // seconds: a single tap is reported 0.3 s after it
 // Mixed into the seed so that the player's draws are not those of the world's generator.
 constexpr uint64_t kOwnStream = 0x68756d616eull;
 
@@ -75,7 +74,7 @@ void HumanPlayer::order(engine::World& world) {
         return;
     }
     tapNear(world, frame, *hero);
-    targetTapAt_ = frame + Taps::framesIn(world, kTapToOrder);
+    targetTapAt_ = frame + Taps::framesIn(world, Taps::kTapToOrder);
 }
 
 // Where the target stands now: enemies move while the selection is reported.

@@ -25,6 +25,10 @@ public:
     // Every tap given so far.
     const std::string& script() const { return script_; }
 
+    // Seconds from a tap on a hero to the tap on its target: a single tap
+    // is reported 0.3 s after it, so the selection is in by then.
+    static constexpr double kTapToOrder = 25.0 / 60;
+
     // Frames that `seconds` of real time take at the world's frame time (at
     // least one): a single tap is reported 0.3 s of real time after it,
     // however fast the display draws.
