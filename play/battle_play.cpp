@@ -15,7 +15,7 @@
 namespace play {
 
 Battle::Battle(engine::World& world, BattleSetup setup)
-    : world_(world), setup_(std::move(setup)), player_(setup_.player) {
+    : world_(world), setup_(std::move(setup)), player_(setup_.player, setup_.pace, setup_.seed) {
     // Taps still due from the battle before must not land in this one.
     engine::Presentation::of(world_).playScript(engine::InputScript{});
     world_.random().reseed(setup_.seed);

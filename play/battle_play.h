@@ -24,6 +24,7 @@ namespace play {
 struct BattleSetup {
     uint32_t seed = 11;
     Player player = Player::Idle;
+    HumanPace pace{};  // of the human-paced player, whose slips are drawn from the seed too
     std::string scene = "Level1";  // a name of the build list or a scene file
     // Simulated seconds of real time; a battle still undecided then is a fault.
     double giveUpAfter = 600;

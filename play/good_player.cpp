@@ -8,8 +8,8 @@
 #include "battle/control_points_manager.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
 #include "objectives/hill.h"
+#include "play/lying_pickups.h"
 #include "units/hero_unit.h"
 #include "units/movment2d.h"
 
@@ -20,8 +20,7 @@ namespace {
 // The figures below were chosen by playing all ten levels over many seeds
 // (docs/balance.md): collecting first and fighting only for the sugar won
 // the most, and more than one hero on the same enemy won less.
-constexpr double kTapToOrder = 25.0 / 60;  // seconds: a single tap is reported 0.3 s after it
-constexpr double kLookEvery = 0.1;         // seconds between two looks at the field
+constexpr double kLookEvery = 0.1;    // seconds between two looks at the field
 constexpr float kThreat = 1.8f;       // an enemy this near a pickup is about to take it
 constexpr float kHome = 4.5f;         // fights are picked no farther than this from a hero respawn point
 constexpr float kGuarded = 0.9f;      // a pickup this near an enemy is left to the fight
@@ -33,19 +32,6 @@ constexpr float kWorthGoingFor = 0.6f;
 
 engine::Vec2 at(const engine::Entity& e) { return e.position().xy(); }
 float distance(const engine::Entity& a, const engine::Entity& b) { return (at(a) - at(b)).magnitude(); }
-
-// Not yet touched and not flying to the score.
-bool lies(const engine::Entity& pickup) {
-    auto* area = pickup.getComponent<engine::CircleCollider2D>();
-    return area && area->enabled() && area->isTrigger();
-}
-
-std::vector<engine::Entity*> lyingPickups(engine::World& world) {
-    std::vector<engine::Entity*> lying;
-    for (engine::Entity* e : world.findAllWithTag("Hill"))
-        if (lies(*e)) lying.push_back(e);
-    return lying;
-}
 
 float valueOf(const engine::Entity& pickup) {
     const game::Hill* hill = pickup.getComponent<game::Hill>();
@@ -201,7 +187,7 @@ void GoodPlayer::give(engine::World& world, const Order& order) {
         return;
     }
     taps_.onField(world, frame, at(*order.hero.get()));
-    targetTapAt_ = frame + Taps::framesIn(world, kTapToOrder);
+    targetTapAt_ = frame + Taps::framesIn(world, Taps::kTapToOrder);
     nextLook_ = targetTapAt_;
 }
 
@@ -211,7 +197,7 @@ void GoodPlayer::tapTarget(engine::World& world) {
     if (!order.target || !order.target->activeInHierarchy() || !order.hero) return;
     taps_.onField(world, targetTapAt_, at(*order.target.get()));
     errands_.push_back({order.hero, order.target, world.clock().gameClock() + order.lasts});
-    nextLook_ = targetTapAt_ + Taps::framesIn(world, kTapToOrder);
+    nextLook_ = targetTapAt_ + Taps::framesIn(world, Taps::kTapToOrder);
 }
 
 }  // namespace play

@@ -11,8 +11,7 @@ namespace play {
 
 namespace {
 
-constexpr double kOrderEvery = 1.5;        // seconds between two orders
-constexpr double kTapToOrder = 25.0 / 60;  // seconds: a single tap is reported 0.3 s after it
+constexpr double kOrderEvery = 1.5;  // seconds between two orders
 
 engine::Vec2 at(const engine::Entity& e) { return {e.position().x, e.position().y}; }
 
@@ -41,7 +40,7 @@ void PickupPlayer::play(engine::World& world) {
     if (!pickup) return;
     const uint64_t frame = world.clock().frameCount() + 1;
     taps_.onField(world, frame, at(*hero));
-    taps_.onField(world, frame + Taps::framesIn(world, kTapToOrder), at(*pickup));
+    taps_.onField(world, frame + Taps::framesIn(world, Taps::kTapToOrder), at(*pickup));
 }
 
 }  // namespace play

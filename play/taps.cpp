@@ -11,11 +11,11 @@
 
 namespace play {
 
-void Taps::onField(engine::World& world, uint64_t frame, engine::Vec2 point) {
+void Taps::onField(engine::World& world, uint64_t frame, engine::Vec2 point, engine::Vec2 offPx) {
     engine::Presentation& presentation = engine::Presentation::of(world);
     std::optional<engine::View> view = presentation.mainView();
     if (!view) return;
-    const engine::Vec2 screen = view->worldToScreen(point);
+    const engine::Vec2 screen = view->worldToScreen(point) + offPx;
     std::string line = fmt::format(R"({{"frame": {}, "pointer": "tap", "x": {}, "y": {}}})", frame, screen.x, screen.y);
     script_ += line + "\n";
     const uint64_t now = world.clock().frameCount();

@@ -19,10 +19,15 @@ namespace play {
 class Taps {
 public:
     // A tap at frame `frame` on the screen point where the main camera shows
-    // the field's `point`; nothing without a camera.
-    void onField(engine::World& world, uint64_t frame, engine::Vec2 point);
+    // the field's `point`, moved by `offPx` screen pixels (a finger's slip);
+    // nothing without a camera.
+    void onField(engine::World& world, uint64_t frame, engine::Vec2 point, engine::Vec2 offPx = {});
     // Every tap given so far.
     const std::string& script() const { return script_; }
+
+    // Seconds from a tap on a hero to the tap on its target: a single tap
+    // is reported 0.3 s after it, so the selection is in by then.
+    static constexpr double kTapToOrder = 25.0 / 60;
 
     // Frames that `seconds` of real time take at the world's frame time (at
     // least one): a single tap is reported 0.3 s of real time after it,

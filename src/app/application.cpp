@@ -381,7 +381,7 @@ int playGame(const Options& options, Session& session, engine::PrefsStore& store
     setUpWorld(options, session, world, store);
     if (std::optional<int> status = openFirstScene(options, session, world, store)) return *status;
     if (options.autoplay) {
-        auto bot = std::make_unique<play::AutoplaySystem>(*options.autoplay);
+        auto bot = std::make_unique<play::AutoplaySystem>(*options.autoplay, options.humanPace, world.random().seed());
         bot->start(world);
         world.addOwnedSystem(std::move(bot));
     }

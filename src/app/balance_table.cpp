@@ -41,10 +41,10 @@ std::array<double, 2> Tally::winRateInterval() const {
 }
 
 std::string BalanceTable::text() const {
-    std::string out = fmt::format(
-        "Balance: {} battles per level and strategy, seed {}; each level with the collection of a player who "
-        "won every level before with three stars\n",
-        battles, seed);
+    std::string out = fmt::format("Balance: {} battles per level and strategy, seed {}; each level with {}\n", battles,
+                                  seed,
+                                  noUpgrades ? "the starting collection (no upgrades)"
+                                             : "the collection of a player who won every level before with three stars");
     for (const Level& level : levels) {
         out += fmt::format("\nLevel {}: {}\n\n", level.collection.level, heroesOf(level.collection));
         out += "| strategy | battles | won | win rate | 95% interval | stars 0 / 1 / 2 / 3 | mean score | "
@@ -64,7 +64,8 @@ std::string BalanceTable::text() const {
 }
 
 nlohmann::json BalanceTable::json() const {
-    nlohmann::json out{{"seed", seed}, {"battles", battles}, {"levels", nlohmann::json::array()}};
+    nlohmann::json out{
+        {"seed", seed}, {"battles", battles}, {"no_upgrades", noUpgrades}, {"levels", nlohmann::json::array()}};
     for (const Level& level : levels) {
         const play::Collection& c = level.collection;
         nlohmann::json rows = nlohmann::json::array();

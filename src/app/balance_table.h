@@ -38,6 +38,7 @@ struct BalanceTable {
     };
     uint64_t seed = 1;
     int battles = 0;  // per level and strategy
+    bool noUpgrades = false;  // every level played with the starting collection
     std::vector<Level> levels;
 
     std::string text() const;

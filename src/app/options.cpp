@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/human_flags.h"
 #include "app/simulate_command.h"
 
 namespace app {
@@ -34,6 +35,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--autoplay", autoplay, "A bot plays the heroes' side by taps: " + strategyList())
         ->check(CLI::IsMember(strategyNames()))
         ->excludes("--input");
+    addHumanFlags(cli, out.humanPace);
     // A replay takes its scene, seed, frame time, input (a bot's taps too) and length from the recording.
     // Its store is a copy of the recorded one, so it takes no --prefs either.
     for (const char* flag :

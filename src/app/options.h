@@ -18,6 +18,8 @@ struct SimulateOptions {
     std::vector<play::Player> strategies;    // in the order of play::strategies()
     unsigned jobs = 0;                       // worker processes; 0: one per core this process may use
     bool json = false;
+    play::HumanPace humanPace;               // of the human strategy
+    bool noUpgrades = false;                 // every level with the starting collection instead of the plan's
 };
 
 struct Options {
@@ -39,6 +41,7 @@ struct Options {
     bool dumpPrefs = false;
     bool version = false;
     std::optional<play::Player> autoplay;  // a bot plays the heroes' side
+    play::HumanPace humanPace;             // of the human bot
     std::optional<SimulateOptions> simulate;
 };
 

@@ -72,11 +72,11 @@ struct FreshGame {
 };
 
 play::BattleResult playBattle(const std::string& assetsDir, const play::Collection& collection,
-                              play::Player strategy, uint32_t seed) {
+                              play::Player strategy, const play::HumanPace& pace, uint32_t seed) {
     FreshGame game(assetsDir);
     play::own(game.prefs, collection);
     play::Battle battle(*game.world,
-                        {.seed = seed, .player = strategy, .scene = fmt::format("Level{}", collection.level)});
+                        {.seed = seed, .player = strategy, .pace = pace, .scene = fmt::format("Level{}", collection.level)});
     while (!battle.over()) battle.playFrame();
     return battle.result();
 }
@@ -104,9 +104,13 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-std::vector<play::Collection> plannedCollections(const std::string& assetsDir) {
+// The plan's collections, or the first level's on every level for a player who never spends a coin.
+std::vector<play::Collection> plannedCollections(const std::string& assetsDir, bool noUpgrades) {
     FreshGame game(assetsDir);
-    return play::planCollection(*game.world);
+    std::vector<play::Collection> plan = play::planCollection(*game.world);
+    if (noUpgrades)
+        for (play::Collection& c : plan) c = {.level = c.level, .heroLevels = plan.front().heroLevels, .deck = plan.front().deck};
+    return plan;
 }
 
 }  // namespace
@@ -118,7 +122,7 @@ int simulate(const SimulateOptions& options, const std::string& assetsDir) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<play::Collection> plan;
     try {
-        plan = plannedCollections(assets);
+        plan = plannedCollections(assets, options.noUpgrades);
     } catch (const engine::LoadError& e) {
         std::cerr << "sugar-tactics: " << e.what() << "\n";
         return 2;
@@ -131,7 +135,7 @@ int simulate(const SimulateOptions& options, const std::string& assetsDir) {
         const Task& t = tasks[n];
         const int level = options.levels[t.level];
         const play::Player strategy = options.strategies[t.strategy];
-        return playBattle(assets, plan[static_cast<size_t>(level - 1)], strategy,
+        return playBattle(assets, plan[static_cast<size_t>(level - 1)], strategy, options.humanPace,
                           battleSeed(options.seed, level, strategy, t.index));
     };
     const unsigned jobs = options.jobs ? options.jobs : usableCores();
@@ -149,6 +153,7 @@ int simulate(const SimulateOptions& options, const std::string& assetsDir) {
     BalanceTable table;
     table.seed = options.seed;
     table.battles = options.battles;
+    table.noUpgrades = options.noUpgrades;
     for (int level : options.levels) {
         BalanceTable::Level& entry = table.levels.emplace_back();
         entry.collection = plan[static_cast<size_t>(level - 1)];

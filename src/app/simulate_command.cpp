@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "app/human_flags.h"
 #include "play/collection_plan.h"
 
 namespace app {
@@ -56,6 +57,9 @@ SimulateCommand::SimulateCommand(CLI::App& cli) {
         ->check(checkStrategy);
     command_->add_option("--jobs", jobs_, "Worker processes (default: one per core)")->check(CLI::Range(1, 256));
     command_->add_flag("--json", json_, "Print the table as JSON");
+    command_->add_flag("--no-upgrades", noUpgrades_,
+                       "Play every level with the starting collection (heroes 0-2 at level 1) instead of the plan's");
+    addHumanFlags(*command_, humanPace_);
 }
 
 std::optional<SimulateOptions> SimulateCommand::options() const {
@@ -65,6 +69,8 @@ std::optional<SimulateOptions> SimulateCommand::options() const {
     options.seed = seed_;
     options.jobs = jobs_;
     options.json = json_;
+    options.humanPace = humanPace_;
+    options.noUpgrades = noUpgrades_;
     for (int level = 1; level <= play::kLevels; ++level)
         if (level_ == "all" || levelNumber(level_) == level) options.levels.push_back(level);
     for (const play::Strategy& s : play::strategies())

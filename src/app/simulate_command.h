@@ -1,6 +1,7 @@
 #pragma once
 // The `simulate` subcommand of the command line:
-//   sugar-tactics simulate --level N|all --battles K [--seed S] [--strategy NAME|all] [--jobs J] [--json]
+//   sugar-tactics simulate --level N|all --battles K [--seed S] [--strategy NAME|all] [--jobs J] [--json] [--no-upgrades]
+//                          [--human-interval S] [--human-spread S] [--human-miss-px P]
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ class App;
 namespace app {
 
 // The bots' strategy names, in the order of play::strategies(), and the
-// same for a help text ("rush, focus or balanced").
+// same for a help text ("rush, focus, balanced, human or idle").
 std::vector<std::string> strategyNames();
 std::string strategyList();
 
@@ -33,6 +34,8 @@ private:
     std::string strategy_ = "balanced";
     unsigned jobs_ = 0;
     bool json_ = false;
+    bool noUpgrades_ = false;
+    play::HumanPace humanPace_;
 };
 
 }  // namespace app

@@ -47,13 +47,36 @@ TEST(Simulate, OneSeedGivesTheSameTableWithOneAndWithFourWorkers) {
     EXPECT_NE(other.out, one.out);
 }
 
+TEST(Simulate, TheHumanPlayersPaceIsItsFlagsAndOneSeedGivesTheSameTableWithOneAndFourWorkers) {
+    const std::string args = "simulate --level 1 --battles 4 --strategy human --seed 5 --json ";
+    const std::string pace = "--human-interval 2.5 --human-spread 0.5 --human-miss-px 20 ";
+    testing_support::CommandResult one = run(args + pace + "--jobs 1");
+    testing_support::CommandResult four = run(args + pace + "--jobs 4");
+    ASSERT_EQ(one.status, 0) << one.out;
+    EXPECT_EQ(one.out, four.out);
+    // A player three times as slow plays other battles.
+    testing_support::CommandResult slower = run(args + "--human-interval 7.5 --human-spread 0.5 --human-miss-px 20");
+    ASSERT_EQ(slower.status, 0) << slower.out;
+    EXPECT_NE(nlohmann::json::parse(slower.out)["levels"][0]["strategies"][0]["mean_score"],
+              nlohmann::json::parse(one.out)["levels"][0]["strategies"][0]["mean_score"]);
+}
+
+TEST(Simulate, WithoutUpgradesEveryLevelIsPlayedWithTheStartingCollection) {
+    testing_support::CommandResult r = run("simulate --level 10 --battles 1 --strategy idle --no-upgrades", "2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("the starting collection (no upgrades)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Level 10: deck 2 (level 1), 1 (level 1), 0 (level 1); heroes 0-5 at levels 1 1 1 0 0 0"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(Simulate, TheTextTableNamesTheCollectionAndEveryStrategy) {
     testing_support::CommandResult r = run("simulate --level 1 --battles 1 --strategy all", "2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Level 1: deck 2 (level 1), 1 (level 1), 0 (level 1)"), std::string::npos) << r.out;
-    for (const char* strategy : {"| rush | 1 |", "| focus | 1 |", "| balanced | 1 |"})
+    for (const char* strategy : {"| rush | 1 |", "| focus | 1 |", "| balanced | 1 |", "| human | 1 |", "| idle | 1 |"})
         EXPECT_NE(r.out.find(strategy), std::string::npos) << strategy << "\n" << r.out;
-    EXPECT_NE(r.out.find("3/3 battles"), std::string::npos) << "the progress bar ends full\n" << r.out;
+    EXPECT_NE(r.out.find("5/5 battles"), std::string::npos) << "the progress bar ends full\n" << r.out;
 }
 
 TEST(Simulate, BadArgumentsAreClearErrors) {
@@ -63,11 +86,15 @@ TEST(Simulate, BadArgumentsAreClearErrors) {
     } cases[] = {
         {"simulate --level 0 --battles 2", "--level: expected a level from 1 to 10 or all, got '0'"},
         {"simulate --level 11 --battles 2", "--level: expected a level from 1 to 10 or all, got '11'"},
-        {"simulate --level 1 --battles 2 --strategy turtle", "--strategy: expected rush, focus, balanced or all, got 'turtle'"},
+        {"simulate --level 1 --battles 2 --strategy turtle",
+         "--strategy: expected rush, focus, balanced, human, idle or all, got 'turtle'"},
+        {"simulate --level 1 --battles 2 --strategy human --human-interval 0.1", "--human-interval: Value 0.1 not in range"},
+        {"simulate --level 1 --battles 2 --strategy human --human-spread -1", "--human-spread: Value -1 not in range"},
+        {"--headless --autoplay human --human-miss-px -3", "--human-miss-px: Value -3 not in range"},
         {"simulate --level 1 --battles 0", "--battles: Value 0 not in range"},
         {"simulate --level 1", "--battles is required"},
         {"simulate --level 1 --battles 2 --jobs 0", "--jobs: Value 0 not in range"},
-        {"--headless --autoplay turtle", "--autoplay: turtle not in {rush,focus,balanced}"},
+        {"--headless --autoplay turtle", "--autoplay: turtle not in {rush,focus,balanced,human,idle}"},
         {"--headless --autoplay rush --input taps.jsonl", "--input excludes --autoplay"},
     };
     for (const Case& c : cases) {

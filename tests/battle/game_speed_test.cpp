@@ -72,7 +72,7 @@ Played playLevel1(const std::string& input, const testing_support::TempDir& dir)
     app::Options options;
     options.headless = true;
     options.scene = "Level1";
-    options.seed = 4;
+    options.seed = 5;
     options.seconds = 150;
     options.prefsPath = (dir.path() / "prefs.json").string();
     options.inputPath = dir.write("input.jsonl", input).string();

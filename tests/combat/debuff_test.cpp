@@ -25,7 +25,7 @@ using hero_testing::UnitField;
 
 namespace {
 
-constexpr float kEnemySpeed = 2.8f;  // Enemy100 at level 1
+constexpr float kEnemySpeed = 2.0f;  // Enemy100 at level 1
 
 // A debuff that tells the test whom it was put on. It may go with its
 // carrier (a shot), so what it heard is kept by the test.

@@ -66,6 +66,7 @@ TEST(Autoplay, EveryBotPlaysTheSameBattleForTheSameSeedAndOnlyThroughItsTaps) {
         Played second = playLevelOne(4, strategy.player);
         expectSameBattle(first.result, second.result);
         EXPECT_EQ(first.taps, second.taps);
+        if (strategy.player == play::Player::Idle) continue;
         ASSERT_FALSE(first.taps.empty());
 
         Played byTaps = playLevelOne(4, play::Player::Idle, first.taps);
@@ -78,6 +79,6 @@ TEST(Autoplay, StrategiesAreFoundByTheirNames) {
         EXPECT_EQ(play::strategyNamed(strategy.name), strategy.player);
         EXPECT_EQ(play::strategyName(strategy.player), strategy.name);
     }
-    EXPECT_FALSE(play::strategyNamed("idle"));
     EXPECT_FALSE(play::strategyNamed("Balanced"));
+    EXPECT_FALSE(play::strategyNamed(""));
 }
