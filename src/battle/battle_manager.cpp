@@ -131,10 +131,14 @@ void BattleManager::initInputMouseManager() {
     pointer->OnUnitDoubleClick.subscribe(this, &BattleManager::OnHeroDoubleClick);
 }
 
-// A battle without pickups has no score and ends only by its countdown.
+// A battle without pickups has no score and ends only by its countdown. A
+// level may start with the score on one side: that is the score until the
+// first pickup, and a countdown that ends before one decides by it.
 void BattleManager::subscribeToScore() {
-    if (SugarManager* sugar = SugarManager::inScene(world()))
+    if (SugarManager* sugar = SugarManager::inScene(world())) {
+        gameScore = sugar->windMill;
         sugar->OnScoreChange.subscribe(this, &BattleManager::ScoreUpdate);
+    }
 }
 
 void BattleManager::setHeroes(std::vector<engine::EntityRef> heroes) {

@@ -39,6 +39,9 @@ void ScoreBar::onStart() {
     }
     manager->OnScoreChange.subscribe(this, &ScoreBar::ScoreUpdate);
     sugarManager_ = engine::refTo(manager);
+    // An even start keeps the bar as the scene draws it; a level that starts
+    // with the score on one side shows it from the first frame.
+    if (manager->windMill != 0) ScoreUpdate(manager->windMill);
 }
 
 void ScoreBar::onDestroy() {

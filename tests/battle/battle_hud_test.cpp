@@ -285,3 +285,18 @@ TEST(BattleHud, EveryBattleSceneHasTheMeterInItsCornerShowingAFullPool) {
         EXPECT_EQ(meter->childByName("Number")->getComponent<UIText>()->text, "10");
     }
 }
+
+// Some levels start with the score on the enemy's side: the bar shows it from
+// the first frame, and it is the battle's score until the first pickup.
+TEST(BattleHud, ALevelThatStartsWithTheScoreOnOneSideShowsItAtOnce) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(fmt::format("Level{}", level));
+        Level1Hud hud;
+        hud.world->scenes().loadNow(fmt::format("Level{}", level));
+        hud.run(1);
+        const float start = SugarManager::inScene(*hud.world)->windMill;
+        const UIElement& marker = hud.element<UIImage>("ScoreBar/Frame/Marker");
+        EXPECT_NEAR(hud.onScreen(marker).x, kBarLeft + (start + 100) / 200 * kBarWidth, 0.5f) << "score " << start;
+        EXPECT_EQ(BattleManager::Instance(*hud.world)->currentGameScore(), start);
+    }
+}
