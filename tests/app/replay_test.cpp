@@ -5,13 +5,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "play/game_process.h"
 #include "support/run_command.h"
 #include "support/test_world.h"
 
@@ -197,13 +202,22 @@ TEST(Replay, AReplayThatGoesAnotherWayThanItsRecordingFails) {
 TEST(Replay, ARecordingKilledMidRunPlaysItsRecordedFrames) {
     TempDir dir;
     fs::path recording = dir.path() / "killed.rec";
-    CommandResult killed = testing_support::runCommand(fmt::format(
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s KILL 3 {} --scene Level1 --seed 4 --prefs {} "
-        "--input {} --record {} 2>&1",
-        ST_BINARY, (dir.path() / "prefs.json").string(), ST_TEST_DATA "/robustness/player.jsonl", recording.string()));
-    ASSERT_NE(killed.status, 0) << "the run was to be killed: " << killed.out;
+    constexpr std::size_t kLinesBeforeTheKill = 10;
+    {
+        // No end of its own; killed once it has recorded a few frames, however
+        // long a loaded machine takes to start it.
+        play::GameProcess game({"--scene", "Level1", "--seed", "4", "--prefs", (dir.path() / "prefs.json").string(), "--input",
+                                ST_TEST_DATA "/robustness/player.jsonl", "--record", recording.string()},
+                               (dir.path() / "output.txt").string());
+        while (std::ranges::count(readFile(recording), '\n') <= static_cast<std::ptrdiff_t>(kLinesBeforeTheKill)) {
+            ASSERT_FALSE(game.ended()) << "the run ended before the kill: " << readFile(dir.path() / "output.txt");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        game.signal(SIGKILL);
+        ASSERT_EQ(game.wait(), -SIGKILL) << readFile(dir.path() / "output.txt");
+    }
     std::vector<std::string> lines = linesOf(recording);
-    ASSERT_GT(lines.size(), 10u);
+    ASSERT_GT(lines.size(), kLinesBeforeTheKill);
     uint64_t lastFrame = nlohmann::json::parse(lines.back())["frame"].get<uint64_t>();
     CommandResult r = replay(recording, dir.path() / "replayed.json");
     ASSERT_EQ(r.status, 0) << r.out;

@@ -19,12 +19,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sys/inotify.h>
 #include <thread>
 
+#include "app/application.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/prefs_store.h"
 #include "play/game_process.h"
 #include "progress/menu_screen.h"
@@ -58,7 +62,8 @@ struct Saver {
 // Names a saver in the test's name, where the pointer would be.
 void PrintTo(const Saver* saver, std::ostream* out) { *out << saver->name; }
 
-// Spaced out, so that the watch of a whole run sees each save on its own.
+// Spaced out, so that a kill at a random moment falls between two saves as
+// well as in one.
 constexpr int kFramesBetweenTaps = 100;
 
 void buyCloseAndUpgrade(testing_support::MenuScreen& screen) {
@@ -221,36 +226,76 @@ private:
     std::string input_;
 };
 
-// What a whole run from `start` saves, watched as it happens: the changes of
-// each save, the number of file changes in the folder and the run's length.
+// What a whole run from `start` saves: the changes of each save, the number
+// of file changes in the folder and the run's length.
 struct Reference {
     std::vector<nlohmann::json> saves;
     int fileChanges = 0;
     Clock::duration length{};
 };
 
-// Each time the main file changes, it holds the state of the last save and
-// the backup that of the one before: a watch that falls behind by a save
-// still sees both.
-Reference watchWholeRun(SaverRun& run, const nlohmann::json& start) {
-    Reference reference;
-    FolderWatch watch(run.prefs().parent_path());
-    const Clock::time_point begin = Clock::now();
-    GameProcess game(run.args(run.wholeRun()), run.file("output.txt").string());
-    for (;;) {
-        std::optional<FolderWatch::Change> change = watch.next(20);
-        if (!change) {
-            if (game.ended()) break;
-            continue;
+// Sees every save of a run played in this process, whatever the load on the
+// machine: the store writes only from the game's thread, so at the end of a
+// frame the game waits while the main file holds the frame's last save and
+// the backup the one before. A frame that saved more often could hide a save
+// and fails the run.
+class SaveRecorder : public engine::EngineSystem {
+public:
+    SaveRecorder(const fs::path& prefs, const nlohmann::json& start, Reference& reference)
+        : prefs_(prefs), start_(start), reference_(reference), watch_(prefs.parent_path()) {}
+
+    void onEndOfFrame(engine::World&) override { look(); }
+
+    // Records the saves since the last look.
+    void look() {
+        int saves = 0;
+        while (std::optional<FolderWatch::Change> change = watch_.next(0)) {
+            ++reference_.fileChanges;
+            if (change->name == prefs_.filename() && (change->mask & IN_MOVED_TO)) ++saves;
         }
-        ++reference.fileChanges;
-        if (change->name == "prefs.json" && (change->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)))
-            for (const fs::path& file : {run.prefs(), fs::path(run.prefs().string() + ".bak")})
-                reference.saves.push_back(changes(start, valuesIn(file)));
+        ASSERT_LE(saves, 2) << "saves between two looks; the backup shows only the one before the last";
+        if (saves == 2) reference_.saves.push_back(changes(start_, valuesIn(prefs_.string() + ".bak")));
+        if (saves >= 1) reference_.saves.push_back(changes(start_, valuesIn(prefs_)));
     }
-    EXPECT_EQ(game.wait(), 0) << readBytes(run.file("output.txt"));
+
+private:
+    fs::path prefs_;
+    nlohmann::json start_;
+    Reference& reference_;
+    FolderWatch watch_;
+};
+
+// The game of `args` run in this process, as the executable runs it.
+int runInProcess(std::vector<std::string> args, const std::function<void(engine::World&)>& beforeLoop) {
+    args.insert(args.begin(), "sugar-tactics");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    app::Options options;
+    if (std::optional<int> status = app::parseOptions(static_cast<int>(argv.size()), argv.data(), options)) return *status;
+    return app::run(options, beforeLoop);
+}
+
+// The run the signals stop, played whole with every save recorded.
+Reference recordWholeRun(SaverRun& run, const nlohmann::json& start) {
+    Reference reference;
+    SaveRecorder recorder(run.prefs(), start, reference);
+    const Clock::time_point begin = Clock::now();
+    EXPECT_EQ(runInProcess(run.args(run.wholeRun()), [&](engine::World& world) { world.addSystem(&recorder); }), 0);
     reference.length = Clock::now() - begin;
+    recorder.look();  // the save at exit
     return reference;
+}
+
+// Waits, however long a loaded machine takes, for the first save of a run:
+// the game is then in its loop and handles signals. False when it ended first.
+bool waitForFirstSave(FolderWatch& watch, GameProcess& game, const fs::path& prefs) {
+    for (;;) {
+        if (std::optional<FolderWatch::Change> change = watch.next(20)) {
+            if (change->name == prefs.filename() && (change->mask & IN_MOVED_TO)) return true;
+        } else if (game.ended()) {
+            return false;
+        }
+    }
 }
 
 class StoreUnderSignals : public testing::TestWithParam<const Saver*> {
@@ -267,7 +312,7 @@ protected:
         fs::remove(run_.file("report.json"));
         run_.setInput(base_);
         const nlohmann::json start = nlohmann::json::parse(run_.prepare(base_, 0));
-        reference_ = watchWholeRun(run_, start);
+        reference_ = recordWholeRun(run_, start);
         ASSERT_FALSE(reference_.saves.empty()) << "the run saved nothing";
     }
 
@@ -355,9 +400,7 @@ TEST_P(StoreUnderSignals, AfterSigtermOrSigintTheStoreHoldsEverythingWrittenBefo
         {
             FolderWatch watch(run_.prefs().parent_path());
             GameProcess game(run_.args(run_.wholeRun()), run_.file("output.txt").string());
-            // The first save ends the first frame: the game is in its loop and handles signals.
-            while (std::optional<FolderWatch::Change> change = watch.next(5000))
-                if (change->name == "prefs.json" && (change->mask & (IN_MOVED_TO | IN_CLOSE_WRITE))) break;
+            ASSERT_TRUE(waitForFirstSave(watch, game, run_.prefs())) << "the run ended before it saved";
             sleepRandomly();
             game.signal(signal);
             ASSERT_EQ(game.wait(), 0) << readBytes(run_.file("output.txt"));
