@@ -61,6 +61,27 @@ TEST(OpeningScene, ALaterStartGoesToTheHomeMenuWithTheProgressAsItWas) {
     EXPECT_EQ(screen.text("Menu/Board/PlayerLevel/Value"), "6");
 }
 
+TEST(OpeningScene, ALaterStartInTheMiddleOfTheMenuTutorialTakesItUpAgain) {
+    const struct {
+        int finishedTutorial, finishedMenuTutorial;
+        const char* next;
+    } cases[] = {
+        {1, 0, "TutorialHomeMenu"},  // the battle tutorial done, its menus not yet
+        {1, 1, "HomeMenu"},          // both done, or skipped
+        {0, 0, "HomeMenu"},          // the tutorial battles left for the home menu
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        MenuScreen screen;
+        fill(screen, {{"tutorialPlayed", 1}, {"FinishedTutorial", c.finishedTutorial},
+                      {"FinishedMenuTutorial", c.finishedMenuTutorial}, {"coins", 77}});
+        screen.open("OpeningScene");
+        screen.t.runSeconds(3.1);
+        EXPECT_EQ(screen.activeScene(), c.next);
+        EXPECT_EQ(screen.t.prefs.getInt("coins"), 77) << "no reset on the way";
+    }
+}
+
 TEST(OpeningScene, TheTitleComesInAndStopsWhereItWasPlaced) {
     MenuScreen screen;
     screen.open("OpeningScene");
@@ -166,13 +187,19 @@ TEST(HomeMenu, TheBoardGainsALevelWhenTheExperienceIsThereAndMarksTheTutorialTak
     }
 }
 
-TEST(HomeMenu, QuitWritesQuitAndEndsTheApplication) {
-    MenuScreen screen;
-    screen.open("HomeMenu");
-    engine::LogCapture log;
-    screen.tap("Menu/QuitButton");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Message, "Quit")) << log.joined();
-    EXPECT_TRUE(screen.world.quitRequested());
+TEST(HomeMenu, QuitEndsTheApplicationWhereItMayEndAndIsNotShownWhereItMayNot) {
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "a desktop window" : "a browser page");
+        MenuScreen screen;
+        screen.world.setQuitAllowed(allowed);
+        screen.open("HomeMenu");
+        EXPECT_EQ(screen.shown("Menu/QuitButton"), allowed);
+        engine::LogCapture log;
+        screen.tapAt({270, 798});  // where the quit control sits
+        EXPECT_EQ(log.contains(engine::LogLevel::Message, "Quit"), allowed) << log.joined();
+        EXPECT_EQ(screen.world.quitRequested(), allowed);
+        EXPECT_EQ(screen.activeScene(), "HomeMenu");
+    }
 }
 
 TEST(HomeMenu, TheSettingsCornerResetsTheProgressOnlyOnceConfirmed) {

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/quit_control.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_health_bar.h"
 #include "engine/ui/ui_image.h"
@@ -43,6 +44,7 @@ void registerPresentationComponents(Registry& registry) {
     registry.component<UIImage>("UIImage");
     registry.component<UIText>("UIText");
     registry.component<Button>("Button");
+    registry.component<QuitControl>("QuitControl");
     registry.component<HealthBar>("HealthBar");
     registry.component<Animator>("Animator");
     registry.component<AudioSource>("AudioSource");
