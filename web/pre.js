@@ -22,6 +22,20 @@ Module['preRun'].push(function () {
   });
 });
 
+// The canvas is drawn at the device's pixels (SDL's high-DPI window), at most
+// three per CSS pixel: past that a phone spends its fill rate on detail that
+// nobody sees. SDL reads the ratio through window.devicePixelRatio.
+var densityCap = 3;
+(function () {
+  var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+            Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (!own || !own.get || !own.configurable) return;
+  Object.defineProperty(window, 'devicePixelRatio', {
+    configurable: true,
+    get: function () { return Math.min(densityCap, own.get.call(window) || 1); },
+  });
+})();
+
 // Writes the store's folder to IndexedDB: called after every save of the
 // store and when the page is hidden. One write at a time; a request during
 // a write runs once it ends, so the last save always reaches the disk.

@@ -21,7 +21,11 @@ const SKIP = 77;
 const buildDir = path.resolve(process.argv[2] || 'build-web');
 const outDir = path.resolve(process.argv[3] || path.join(buildDir, 'phone-test'));
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
-const phone = { width: 412, height: 915, scale: 2.6 };
+// Two common phones, both in portrait with touch; the whole run plays on each.
+const phones = [{ name: 'phone-412', width: 412, height: 915, scale: 2.6 },
+                { name: 'phone-390', width: 390, height: 844, scale: 3 }];
+// The page draws at most this many device pixels per CSS pixel (web/pre.js).
+const densityCap = 3;
 // The game lays out a 540 x 960 field, letterboxed into the page's canvas.
 const field = { width: 540, height: 960 };
 // Generous for a slow machine: the software-drawn page runs far below 60
@@ -159,7 +163,7 @@ function serve(dir) {
 }
 
 // Where a point of the game's 540 x 960 field is on the page.
-function onPage(x, y) {
+function onPage(phone, x, y) {
   const scale = Math.min(phone.width / field.width, phone.height / field.height);
   return { x: (phone.width - field.width * scale) / 2 + x * scale,
            y: (phone.height - field.height * scale) / 2 + y * scale };
@@ -196,10 +200,25 @@ async function soundState(page) {
 // ------------------------------------------------------------- the run
 
 class Run {
-  constructor(page) {
+  constructor(page, phone, outDir, failures) {
     this.page = page;
+    this.phone = phone;
+    this.outDir = outDir;
     this.shots = {};
-    this.failures = [];
+    this.failures = failures;
+    // The game's debug log, line by line (the page runs it with --log /dev/stdout).
+    this.log = [];
+    page.on('console', m => { if (m.type() === 'log') this.log.push(m.text()); });
+  }
+
+  // Waits until the game's log has a line matching `pattern` after line `from`.
+  async waitForLogLine(pattern, from) {
+    const start = Date.now();
+    while (Date.now() - start < stepTimeoutMs) {
+      if (this.log.slice(from).some(line => pattern.test(line))) return true;
+      await this.page.waitForTimeout(200);
+    }
+    return false;
   }
 
   // Waits until the screen holds still on something that has content and
@@ -211,7 +230,7 @@ class Run {
       const now = cells(await this.page.screenshot({ scale: 'css' }));
       const fresh = unlike.every(other => difference(now, this.shots[other].cells) > 12);
       if (last && hasContent(now) && fresh && difference(now, last) < 6) {
-        fs.writeFileSync(path.join(outDir, `${name}.png`), await this.page.screenshot());
+        fs.writeFileSync(path.join(this.outDir, `${name}.png`), await this.page.screenshot());
         this.shots[name] = { cells: now, seconds: (Date.now() - start) / 1000 };
         console.log(`${name}: shown after ${this.shots[name].seconds.toFixed(1)} s (${contentOf(now).colours} colours)`);
         return true;
@@ -219,7 +238,7 @@ class Run {
       last = now;
       await this.page.waitForTimeout(200);
     }
-    fs.writeFileSync(path.join(outDir, `${name}-timeout.png`), await this.page.screenshot());
+    fs.writeFileSync(path.join(this.outDir, `${name}-timeout.png`), await this.page.screenshot());
     this.fail(`${name}: no new, steady screen with content within ${stepTimeoutMs / 1000} s`);
     return false;
   }
@@ -233,26 +252,26 @@ class Run {
       const now = cells(await this.page.screenshot({ scale: 'css' }));
       const known = candidates.find(other => difference(now, this.shots[other].cells) < 6);
       if (last && known && difference(now, last) < 6) {
-        fs.writeFileSync(path.join(outDir, `${name}.png`), await this.page.screenshot());
+        fs.writeFileSync(path.join(this.outDir, `${name}.png`), await this.page.screenshot());
         console.log(`${name}: ${known} shown after ${((Date.now() - start) / 1000).toFixed(1)} s`);
         return known;
       }
       last = now;
       await this.page.waitForTimeout(200);
     }
-    fs.writeFileSync(path.join(outDir, `${name}-timeout.png`), await this.page.screenshot());
+    fs.writeFileSync(path.join(this.outDir, `${name}-timeout.png`), await this.page.screenshot());
     this.fail(`${name}: none of ${candidates.join(', ')} within ${stepTimeoutMs / 1000} s`);
     return null;
   }
 
   async tap(x, y) {
-    const at = onPage(x, y);
+    const at = onPage(this.phone, x, y);
     await this.page.touchscreen.tap(at.x, at.y);
   }
 
   check(ok, what) {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) this.failures.push(what);
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${this.phone.name}: ${what}`);
+    if (!ok) this.failures.push(`${this.phone.name}: ${what}`);
   }
 
   fail(what) {
@@ -271,11 +290,13 @@ async function firstVisit(run, url, results) {
   results.startup_seconds = (Date.now() - started) / 1000;
   results.first_frame_seconds = await firstFrameSeconds(run.page);
   results.sound_before_tap = await soundState(run.page);
+  await checkBackingStore(run, results);
   if (!(await run.waitForNewScreen('tutorial', ['opening']))) return false;
   await run.tap(481, 921);  // the tutorial's skip control
   if (!(await run.waitForNewScreen('home-menu', ['opening', 'tutorial']))) return false;
   results.sound_after_tap = await soundState(run.page);
   run.check(results.sound_after_tap === 'running', `the sound runs after the first tap (${results.sound_after_tap})`);
+  await checkNoQuit(run, 270, 798, 'home-menu');  // where the desktop's quit control is
   await run.tap(62, 310);  // level 1's button
   if (!(await run.waitForNewScreen('collection', ['home-menu', 'tutorial']))) return false;
   await run.tap(400, 915);  // the collection's go control
@@ -285,6 +306,30 @@ async function firstVisit(run, url, results) {
             'IndexedDB holds the finished tutorial');
   run.check(prefs && prefs.lastLevelCosen && prefs.lastLevelCosen.int === 1, 'IndexedDB holds level 1 as chosen');
   return true;
+}
+
+// The canvas has the device's pixels (at most three per CSS pixel), not the
+// CSS pixels stretched: sharp text and edges.
+async function checkBackingStore(run, results) {
+  const c = await run.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { width: canvas.width, height: canvas.height, cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight };
+  });
+  results.canvas = c;
+  const ratio = Math.min(run.phone.scale, densityCap);
+  const near = (pixels, css) => Math.abs(pixels - css * ratio) <= 1;
+  run.check(near(c.width, c.cssWidth) && near(c.height, c.cssHeight),
+            `the canvas has ${ratio} pixels per CSS pixel (${c.width} x ${c.height} for ${c.cssWidth} x ${c.cssHeight})`);
+}
+
+// A tap where a desktop shows its quit control does not end the game: no quit
+// in the log, the same screen still drawn, and the next taps still answered.
+async function checkNoQuit(run, x, y, screen) {
+  const from = run.log.length;
+  await run.tap(x, y);
+  const still = await run.waitForKnownScreen(`${screen}-after-quit-tap`, [screen]);
+  run.check(still === screen && !run.log.slice(from).some(line => /Quit/.test(line)),
+            `no quit on the page from the ${screen} (${still})`);
 }
 
 // A reload starts afresh from the page's IndexedDB: past the opening scene
@@ -297,6 +342,29 @@ async function secondVisit(run, results) {
   results.reload_first_frame_seconds = await firstFrameSeconds(run.page);
   const next = await run.waitForKnownScreen('reload-next', ['home-menu', 'tutorial']);
   if (next) run.check(next === 'home-menu', `after a reload the home menu opens (${next})`);
+}
+
+// A reload in the middle of the menu tutorial (the tutorial battles done, the
+// tutorial menus not) takes the menu tutorial up again.
+async function menuTutorialReload(run) {
+  const written = await run.page.evaluate(() => new Promise(resolve => {
+    const file = '/data/sugar-tactics/prefs.json';
+    const prefs = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+    prefs.values.FinishedTutorial = { int: 1 };
+    prefs.values.FinishedMenuTutorial = { int: 0 };
+    FS.writeFile(file, JSON.stringify(prefs));
+    const before = Module.storePersisted || 0;
+    Module.persistStore();
+    const wait = () => ((Module.storePersisted || 0) > before ? resolve(true) : setTimeout(wait, 50));
+    wait();
+  }));
+  if (!written) return run.fail('the store could not be written for the menu tutorial');
+  const from = run.log.length;
+  await run.page.reload();
+  const resumed = await run.waitForLogLine(/scene TutorialHomeMenu loaded/, from);
+  fs.writeFileSync(path.join(run.outDir, 'reload-menu-tutorial.png'), await run.page.screenshot());
+  run.check(resumed && !run.log.slice(from).some(line => /scene HomeMenu loaded/.test(line)),
+            'a reload within the menu tutorial goes back into it');
 }
 
 function pageSizes() {
@@ -328,34 +396,43 @@ async function main() {
   }
   const server = await serve(buildDir);
   const results = { sizes: pageSizes() };
-  let run;
+  const failures = [];
   try {
-    const context = await browser.newContext({
-      viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
-      isMobile: true, hasTouch: true,
-    });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', e => errors.push(e.message));
-    page.on('response', r => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
-    // SDL asks for the main loop's timing, which a loop of the game's own
-    // does not have: a harmless line; failed loads come with their address above.
-    page.on('console', m => {
-      if (m.type() === 'error' && !/main loop does not exist|Failed to load resource/.test(m.text())) errors.push(m.text());
-    });
-    run = new Run(page);
-    const url = `http://127.0.0.1:${server.address().port}/sugar-tactics.html`;
-    if (await firstVisit(run, url, results)) await secondVisit(run, results);
-    run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    for (const phone of phones) {
+      const phoneResults = results[phone.name] = {};
+      const phoneDir = path.join(outDir, phone.name);
+      fs.mkdirSync(phoneDir, { recursive: true });
+      const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
+        isMobile: true, hasTouch: true,
+      });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', e => errors.push(e.message));
+      page.on('response', r => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+      // SDL asks for the main loop's timing, which a loop of the game's own
+      // does not have: a harmless line; failed loads come with their address above.
+      page.on('console', m => {
+        if (m.type() === 'error' && !/main loop does not exist|Failed to load resource/.test(m.text())) errors.push(m.text());
+      });
+      const run = new Run(page, phone, phoneDir, failures);
+      const url = `http://127.0.0.1:${server.address().port}/sugar-tactics.html`;
+      if (await firstVisit(run, url, phoneResults)) {
+        await secondVisit(run, phoneResults);
+        await menuTutorialReload(run);
+      }
+      run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+      await context.close();
+    }
   } finally {
     server.close();
     await browser.close();
   }
-  results.failures = run.failures;
+  results.failures = failures;
   fs.writeFileSync(path.join(outDir, 'results.json'), JSON.stringify(results, null, 2) + '\n');
   console.log(JSON.stringify(results, null, 2));
-  console.log(run.failures.length ? `FAILED: ${run.failures.length} check(s)` : 'PASSED');
-  process.exit(run.failures.length ? 1 : 0);
+  console.log(failures.length ? `FAILED: ${failures.length} check(s)` : 'PASSED');
+  process.exit(failures.length ? 1 : 0);
 }
 
 main().catch(e => {

@@ -129,6 +129,8 @@ void Presentation::pumpWindowEvents() {
     if (!target_ || !target_->isWindow()) return;
     using Kind = InputEvent::Kind;
     Vec2 size = screenSize();
+    // The mouse comes in window points, the field is laid out in pixels.
+    float pixelsPerPoint = target_->pixelsPerPoint();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (windowInputIgnored_ && e.type != SDL_QUIT &&
@@ -140,6 +142,7 @@ void Presentation::pumpWindowEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     target_->refreshSize();
                     size = screenSize();
+                    pixelsPerPoint = target_->pixelsPerPoint();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input_.queue({Kind::FocusLost, {}, 0});
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -157,11 +160,12 @@ void Presentation::pumpWindowEvents() {
                 // Touches arrive as touches; the library's copies of them as mouse events are dropped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 input_.queue({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
-                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, 0});
+                              Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)} * pixelsPerPoint, 0});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input_.queue({Kind::PointerMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0});
+                input_.queue({Kind::PointerMove,
+                              Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)} * pixelsPerPoint, 0});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
