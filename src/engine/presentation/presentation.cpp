@@ -143,7 +143,8 @@ void Presentation::pumpWindowEvents() {
                     target_->refreshSize();
                     size = screenSize();
                     pixelsPerPoint = target_->pixelsPerPoint();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A page's tab put away is hidden without losing the focus.
                     input_.queue({Kind::FocusLost, {}, 0});
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     input_.queue({Kind::FocusGained, {}, 0});

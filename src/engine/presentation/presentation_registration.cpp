@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "engine/presentation/back_control.h"
 #include "engine/presentation/presentation.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -45,6 +46,7 @@ void registerPresentationComponents(Registry& registry) {
     registry.component<UIText>("UIText");
     registry.component<Button>("Button");
     registry.component<QuitControl>("QuitControl");
+    registry.component<BackControl>("BackControl");
     registry.component<HealthBar>("HealthBar");
     registry.component<Animator>("Animator");
     registry.component<AudioSource>("AudioSource");
