@@ -31,8 +31,8 @@ find "$work" -name '*.ogg' -print0 |
 # pngquant ends with 98 (no smaller) or 99 (not close enough) for a file it leaves alone.
 # shellcheck disable=SC2016
 find "$work" -name '*.png' -print0 |
-  xargs -0 -r -P "$jobs" -n 1 sh -c 'pngquant --force --ext .png --skip-if-larger --quality 80-100 --speed 10 -- "$1" ||
-                                    [ $? -eq 98 ] || [ $? -eq 99 ]' picture
+  xargs -0 -r -P "$jobs" -n 1 sh -c 'pngquant --force --ext .png --skip-if-larger --quality 80-100 --speed 10 -- "$1"
+                                    status=$?; [ $status -eq 0 ] || [ $status -eq 98 ] || [ $status -eq 99 ]' picture
 
 root=$(cd "$src/.." && pwd)
 for font in "$work"/fonts/*.ttf; do

@@ -1,6 +1,7 @@
 // The ways between the scenes of assets/: the opening scene's decision, the
 // home menu's board, level buttons, play, collection, settings and quit
 // controls, tapped as a player taps them, and the fading scene changer.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,8 @@
 #include "engine/data/assets.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/presentation/presentation.h"
 #include "engine/ui/ui_image.h"
 #include "progress/game_status.h"
 #include "progress/level_changer.h"
@@ -199,6 +202,43 @@ TEST(HomeMenu, QuitEndsTheApplicationWhereItMayEndAndIsNotShownWhereItMayNot) {
         EXPECT_EQ(log.contains(engine::LogLevel::Message, "Quit"), allowed) << log.joined();
         EXPECT_EQ(screen.world.quitRequested(), allowed);
         EXPECT_EQ(screen.activeScene(), "HomeMenu");
+    }
+}
+
+// Back (a phone's back key, the browser's Back, Escape) as a script sends it.
+void pressBack(MenuScreen& screen) {
+    std::string line = fmt::format(R"({{"frame": {}, "key": "back"}})", screen.world.clock().frameCount() + 1) + "\n";
+    screen.presentation.playScript(engine::InputScript::parse(line, "back"));
+    screen.t.run(2);
+}
+
+TEST(Menus, BackGoesOneScreenBackAndNeverOutOfTheHomeMenu) {
+    const struct {
+        const char* scene;
+        const char* open;  // a control tapped first, or ""
+        const char* after;
+        const char* hidden;  // what Back closed, or ""
+    } cases[] = {
+        {"ChooseHeroes", "", "HomeMenu", ""},
+        {"HomeMenu", "Menu/SettingsButton", "HomeMenu", "Settings"},
+        {"HomeMenu", "", "HomeMenu", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.open);
+        MenuScreen screen;
+        fill(screen, {{"tutorialPlayed", 1}});
+        screen.open(c.scene);
+        if (*c.open) screen.tap(c.open);
+        if (*c.hidden) {
+            ASSERT_TRUE(screen.shown(c.hidden));
+        }
+        pressBack(screen);
+        screen.t.run(2);
+        EXPECT_EQ(screen.activeScene(), c.after);
+        if (*c.hidden) {
+            EXPECT_FALSE(screen.shown(c.hidden));
+        }
+        EXPECT_FALSE(screen.world.quitRequested());
     }
 }
 
