@@ -202,6 +202,8 @@ TEST(HomeMenu, QuitEndsTheApplicationWhereItMayEndAndIsNotShownWhereItMayNot) {
         EXPECT_EQ(log.contains(engine::LogLevel::Message, "Quit"), allowed) << log.joined();
         EXPECT_EQ(screen.world.quitRequested(), allowed);
         EXPECT_EQ(screen.activeScene(), "HomeMenu");
+        screen.world.requestQuit("window closed");  // what no control asks for
+        EXPECT_EQ(screen.world.quitRequested(), allowed);
     }
 }
 

@@ -125,7 +125,8 @@ public:
     void notifyApplicationFocus(bool hasFocus);
     bool quitRequested() const { return quit_; }
     // False where ending the application leaves nothing behind but a dead
-    // screen (a browser page): the controls that quit are hidden there.
+    // screen (a browser page): the controls that quit are hidden there, and
+    // a request to quit is only logged.
     void setQuitAllowed(bool allowed) { quitAllowed_ = allowed; }
     bool quitAllowed() const { return quitAllowed_; }
     const std::string& quitReason() const { return quitReason_; }
