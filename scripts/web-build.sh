@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten cmake ninja-build nlohmann-json3-dev libcli11-dev libfmt-dev)
+packages=(emscripten cmake ninja-build nlohmann-json3-dev libcli11-dev libfmt-dev vorbis-tools pngquant fonttools gzip)
 source scripts/lib/packages.sh
 install_missing "${packages[@]}"
 

@@ -1,6 +1,7 @@
 // Runs before the game's main: the preference store's folder lives in the
 // browser's IndexedDB, the sound starts on the first tap, and the page
-// reports when the game has drawn (for the tests' start-up time).
+// reports when the game has drawn (for the tests' start-up time), which is
+// when the loading screen goes.
 
 // The store's default place is $XDG_DATA_HOME/sugar-tactics/prefs.json.
 var storeRoot = '/data';
@@ -21,6 +22,20 @@ Module['preRun'].push(function () {
     removeRunDependency('store');
   });
 });
+
+// The canvas is drawn at the device's pixels (SDL's high-DPI window), at most
+// three per CSS pixel: past that a phone spends its fill rate on detail that
+// nobody sees. SDL reads the ratio through window.devicePixelRatio.
+var densityCap = 3;
+(function () {
+  var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+            Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (!own || !own.get || !own.configurable) return;
+  Object.defineProperty(window, 'devicePixelRatio', {
+    configurable: true,
+    get: function () { return Math.min(densityCap, own.get.call(window) || 1); },
+  });
+})();
 
 // Writes the store's folder to IndexedDB: called after every save of the
 // store and when the page is hidden. One write at a time; a request during
@@ -60,10 +75,53 @@ function resumeSound() {
   window.addEventListener(type, resumeSound, true);
 });
 
+// The browser's Back stays on the page: one history entry of the page's own
+// is kept on top, and Back, which takes it off, puts it back and gives the
+// game a Back key (the pause menu in a battle, one screen back in the menus).
+function pressBack() {
+  ['keydown', 'keyup'].forEach(function (type) {
+    var key = new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true });
+    // The library reads the old key number, which a made event cannot be given.
+    Object.defineProperty(key, 'keyCode', { get: function () { return 27; } });
+    Object.defineProperty(key, 'which', { get: function () { return 27; } });
+    window.dispatchEvent(key);
+  });
+}
+history.replaceState({ page: 'base' }, '');
+history.pushState({ page: 'game' }, '');
+window.addEventListener('popstate', function () {
+  history.pushState({ page: 'game' }, '');
+  if (runtimeInitialized) pressBack();
+});
+
+// A hidden page is silent: the sound device is held while it is hidden (the
+// game pauses a battle itself, told by the library that the page is hidden)
+// and let go again when it is shown, if it was running before.
+var soundHeldWhileHidden = false;
+document.addEventListener('visibilitychange', function () {
+  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (!audio) return;
+  if (document.visibilityState === 'hidden' && audio.state === 'running') {
+    soundHeldWhileHidden = true;
+    audio.suspend();
+  } else if (document.visibilityState === 'visible' && soundHeldWhileHidden) {
+    soundHeldWhileHidden = false;
+    audio.resume();
+  }
+});
+
 // The game's loop first gives the page back to the browser once its first
 // frame is drawn, which is when main's first run returns and postRun comes:
 // the page's start-up time, for the tests.
 Module['postRun'] = Module['postRun'] || [];
 Module['postRun'].push(function () {
   Module['firstFrameMs'] = performance.now();
+  var loading = document.getElementById('loading');
+  if (loading) loading.classList.add('done');
+  // After the first frame, so that it takes nothing from the first download.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.warn('sugar-tactics: no offline start: ' + error);
+    });
+  }
 });

@@ -210,6 +210,10 @@ std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store)
 void setUpWorld(const Options& options, const Session& session, engine::World& world, engine::PrefsStore& store) {
     world.setPrefs(&store);
     world.addOwnedSystem(std::make_unique<PrefsSaver>(store));
+#ifdef __EMSCRIPTEN__
+    // A page has nothing to end into: a quit would leave it a dead screen.
+    world.setQuitAllowed(false);
+#endif
     if (session.replay)
         world.random().reseed(session.replay->header["seed"].get<uint64_t>());
     else

@@ -22,11 +22,18 @@ engine::Routine OpeningScene::StartDelay() {
     while (clock.realTime() < until) co_await engine::NextFrame{};
     engine::PrefsStore* store = world().prefs();
     if (store && store->getInt("tutorialPlayed", 0) == 1) {
-        world().scenes().load("HomeMenu");
+        world().scenes().load(laterStartScene(*store));
         co_return;
     }
     firstRun();
     world().scenes().load("Tutorial1.1");
+}
+
+// A start that ended in the menu tutorial (its battle done, its menus not)
+// takes it up again rather than leave it unfinished.
+const char* OpeningScene::laterStartScene(const engine::PrefsStore& store) {
+    bool menuTutorialLeft = store.getInt("FinishedTutorial", 0) == 1 && store.getInt("FinishedMenuTutorial", 0) != 1;
+    return menuTutorialLeft ? "TutorialHomeMenu" : "HomeMenu";
 }
 
 void OpeningScene::firstRun() {

@@ -1,13 +1,18 @@
 #pragma once
 // The opening scene's decision, 3 seconds of real time after it starts (any
 // time scale): a player who has taken the tutorial path goes to the home
-// menu; a first-time player gets the starting progress with 200 coins, is
+// menu, or back into the menu tutorial when a start ended within it; a
+// first-time player gets the starting progress with 200 coins, is
 // marked as having taken the path, and goes into the first tutorial. The
 // same entity carries the scene's ResetGameStatus.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/routine.h"
 #include "engine/data/fields.h"
+
+namespace engine {
+class PrefsStore;
+}
 
 namespace game {
 
@@ -23,6 +28,7 @@ public:
 
 private:
     engine::Routine StartDelay();
+    static const char* laterStartScene(const engine::PrefsStore& store);
     void firstRun();
 };
 

@@ -119,6 +119,19 @@ TEST_F(BattleClock, QuitLogsQuitAndEndsTheApplication) {
     EXPECT_TRUE(t.world->quitRequested());
 }
 
+TEST_F(BattleClock, WhereTheApplicationMayNotEndThePausedMenuHasNoQuit) {
+    t.world->setQuitAllowed(false);
+    t.world->scenes().loadNow(ST_TEST_DATA "/matchend/PauseScene.json");
+    t.runSeconds(3.5);
+    tap(kPauseButton);
+    EXPECT_TRUE(menuShown());
+    EXPECT_NE(topmostAt(kQuit), "QuitButton");
+    tap(kQuit);
+    EXPECT_FALSE(t.world->quitRequested());
+    tap(kResume);
+    EXPECT_EQ(timeScale(), 1.0f) << "the rest of the menu works";
+}
+
 TEST_F(BattleClock, TheEndPanelCoversThePauseButtonSoADecidedBattleCannotBeResumed) {
     t.runSeconds(3.5);
     for (engine::Entity* e : t.world->allEntities())

@@ -1,6 +1,7 @@
 // The ways between the scenes of assets/: the opening scene's decision, the
 // home menu's board, level buttons, play, collection, settings and quit
 // controls, tapped as a player taps them, and the fading scene changer.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,8 @@
 #include "engine/data/assets.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/presentation/presentation.h"
 #include "engine/ui/ui_image.h"
 #include "progress/game_status.h"
 #include "progress/level_changer.h"
@@ -59,6 +62,27 @@ TEST(OpeningScene, ALaterStartGoesToTheHomeMenuWithTheProgressAsItWas) {
     EXPECT_EQ(screen.world.findComponent<game::GameStatus>()->coins, 55);
     EXPECT_EQ(screen.text("Menu/Board/Coins/Value"), "55");
     EXPECT_EQ(screen.text("Menu/Board/PlayerLevel/Value"), "6");
+}
+
+TEST(OpeningScene, ALaterStartInTheMiddleOfTheMenuTutorialTakesItUpAgain) {
+    const struct {
+        int finishedTutorial, finishedMenuTutorial;
+        const char* next;
+    } cases[] = {
+        {1, 0, "TutorialHomeMenu"},  // the battle tutorial done, its menus not yet
+        {1, 1, "HomeMenu"},          // both done, or skipped
+        {0, 0, "HomeMenu"},          // the tutorial battles left for the home menu
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        MenuScreen screen;
+        fill(screen, {{"tutorialPlayed", 1}, {"FinishedTutorial", c.finishedTutorial},
+                      {"FinishedMenuTutorial", c.finishedMenuTutorial}, {"coins", 77}});
+        screen.open("OpeningScene");
+        screen.t.runSeconds(3.1);
+        EXPECT_EQ(screen.activeScene(), c.next);
+        EXPECT_EQ(screen.t.prefs.getInt("coins"), 77) << "no reset on the way";
+    }
 }
 
 TEST(OpeningScene, TheTitleComesInAndStopsWhereItWasPlaced) {
@@ -166,13 +190,58 @@ TEST(HomeMenu, TheBoardGainsALevelWhenTheExperienceIsThereAndMarksTheTutorialTak
     }
 }
 
-TEST(HomeMenu, QuitWritesQuitAndEndsTheApplication) {
-    MenuScreen screen;
-    screen.open("HomeMenu");
-    engine::LogCapture log;
-    screen.tap("Menu/QuitButton");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Message, "Quit")) << log.joined();
-    EXPECT_TRUE(screen.world.quitRequested());
+TEST(HomeMenu, QuitEndsTheApplicationWhereItMayEndAndIsNotShownWhereItMayNot) {
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "a desktop window" : "a browser page");
+        MenuScreen screen;
+        screen.world.setQuitAllowed(allowed);
+        screen.open("HomeMenu");
+        EXPECT_EQ(screen.shown("Menu/QuitButton"), allowed);
+        engine::LogCapture log;
+        screen.tapAt({270, 798});  // where the quit control sits
+        EXPECT_EQ(log.contains(engine::LogLevel::Message, "Quit"), allowed) << log.joined();
+        EXPECT_EQ(screen.world.quitRequested(), allowed);
+        EXPECT_EQ(screen.activeScene(), "HomeMenu");
+        screen.world.requestQuit("window closed");  // what no control asks for
+        EXPECT_EQ(screen.world.quitRequested(), allowed);
+    }
+}
+
+// Back (a phone's back key, the browser's Back, Escape) as a script sends it.
+void pressBack(MenuScreen& screen) {
+    std::string line = fmt::format(R"({{"frame": {}, "key": "back"}})", screen.world.clock().frameCount() + 1) + "\n";
+    screen.presentation.playScript(engine::InputScript::parse(line, "back"));
+    screen.t.run(2);
+}
+
+TEST(Menus, BackGoesOneScreenBackAndNeverOutOfTheHomeMenu) {
+    const struct {
+        const char* scene;
+        const char* open;  // a control tapped first, or ""
+        const char* after;
+        const char* hidden;  // what Back closed, or ""
+    } cases[] = {
+        {"ChooseHeroes", "", "HomeMenu", ""},
+        {"HomeMenu", "Menu/SettingsButton", "HomeMenu", "Settings"},
+        {"HomeMenu", "", "HomeMenu", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.open);
+        MenuScreen screen;
+        fill(screen, {{"tutorialPlayed", 1}});
+        screen.open(c.scene);
+        if (*c.open) screen.tap(c.open);
+        if (*c.hidden) {
+            ASSERT_TRUE(screen.shown(c.hidden));
+        }
+        pressBack(screen);
+        screen.t.run(2);
+        EXPECT_EQ(screen.activeScene(), c.after);
+        if (*c.hidden) {
+            EXPECT_FALSE(screen.shown(c.hidden));
+        }
+        EXPECT_FALSE(screen.world.quitRequested());
+    }
 }
 
 TEST(HomeMenu, TheSettingsCornerResetsTheProgressOnlyOnceConfirmed) {

@@ -21,7 +21,11 @@ const SKIP = 77;
 const buildDir = path.resolve(process.argv[2] || 'build-web');
 const outDir = path.resolve(process.argv[3] || path.join(buildDir, 'phone-test'));
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
-const phone = { width: 412, height: 915, scale: 2.6 };
+// Two common phones, both in portrait with touch; the whole run plays on each.
+const phones = [{ name: 'phone-412', width: 412, height: 915, scale: 2.6 },
+                { name: 'phone-390', width: 390, height: 844, scale: 3 }];
+// The page draws at most this many device pixels per CSS pixel (web/pre.js).
+const densityCap = 3;
 // The game lays out a 540 x 960 field, letterboxed into the page's canvas.
 const field = { width: 540, height: 960 };
 // Generous for a slow machine: the software-drawn page runs far below 60
@@ -142,9 +146,12 @@ function hasContent(c) {
 
 // ------------------------------------------------------------- the page
 
+// Serves the folder as scripts/web-serve.sh does: a file's gzip copy beside
+// it, where the build made one, to a browser that takes gzip.
 function serve(dir) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream' };
+                  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+                  '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((request, response) => {
     const name = path.join(dir, path.normalize(decodeURIComponent(request.url.split('?')[0])));
     if (!name.startsWith(dir) || !fs.existsSync(name) || !fs.statSync(name).isFile()) {
@@ -152,14 +159,21 @@ function serve(dir) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-    fs.createReadStream(name).pipe(response);
+    const headers = { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' };
+    let file = name;
+    if (/gzip/.test(request.headers['accept-encoding'] || '') && fs.existsSync(`${name}.gz`)) {
+      file = `${name}.gz`;
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = fs.statSync(file).size;
+    response.writeHead(200, headers);
+    fs.createReadStream(file).pipe(response);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Where a point of the game's 540 x 960 field is on the page.
-function onPage(x, y) {
+function onPage(phone, x, y) {
   const scale = Math.min(phone.width / field.width, phone.height / field.height);
   return { x: (phone.width - field.width * scale) / 2 + x * scale,
            y: (phone.height - field.height * scale) / 2 + y * scale };
@@ -184,6 +198,13 @@ async function storedPrefs(page) {
   })).then(text => (text ? JSON.parse(text).values : null));
 }
 
+// Until the game has drawn its first frame: the loading screen before it has
+// content too.
+async function gameDrawn(page) {
+  await page.waitForFunction(() => typeof Module === 'object' && Module.firstFrameMs !== undefined, null,
+                             { timeout: stepTimeoutMs });
+}
+
 // From the start of the page's load to the game's first frame (web/pre.js).
 async function firstFrameSeconds(page) {
   return page.evaluate(() => Module.firstFrameMs / 1000);
@@ -196,22 +217,37 @@ async function soundState(page) {
 // ------------------------------------------------------------- the run
 
 class Run {
-  constructor(page) {
+  constructor(page, phone, outDir, failures) {
     this.page = page;
+    this.phone = phone;
+    this.outDir = outDir;
     this.shots = {};
-    this.failures = [];
+    this.failures = failures;
+    // The game's debug log, line by line (the page runs it with --log /dev/stdout).
+    this.log = [];
+    page.on('console', m => { if (m.type() === 'log') this.log.push(m.text()); });
+  }
+
+  // Waits until the game's log has a line matching `pattern` after line `from`.
+  async waitForLogLine(pattern, from) {
+    const start = Date.now();
+    while (Date.now() - start < stepTimeoutMs) {
+      if (this.log.slice(from).some(line => pattern.test(line))) return true;
+      await this.page.waitForTimeout(200);
+    }
+    return false;
   }
 
   // Waits until the screen holds still on something that has content and
   // differs from every named earlier screen; keeps it under `name`.
-  async waitForNewScreen(name, unlike) {
+  async waitForNewScreen(name, unlike, timeoutMs = stepTimeoutMs, quiet = false) {
     const start = Date.now();
     let last = null;
-    while (Date.now() - start < stepTimeoutMs) {
+    while (Date.now() - start < timeoutMs) {
       const now = cells(await this.page.screenshot({ scale: 'css' }));
       const fresh = unlike.every(other => difference(now, this.shots[other].cells) > 12);
       if (last && hasContent(now) && fresh && difference(now, last) < 6) {
-        fs.writeFileSync(path.join(outDir, `${name}.png`), await this.page.screenshot());
+        fs.writeFileSync(path.join(this.outDir, `${name}.png`), await this.page.screenshot());
         this.shots[name] = { cells: now, seconds: (Date.now() - start) / 1000 };
         console.log(`${name}: shown after ${this.shots[name].seconds.toFixed(1)} s (${contentOf(now).colours} colours)`);
         return true;
@@ -219,8 +255,9 @@ class Run {
       last = now;
       await this.page.waitForTimeout(200);
     }
-    fs.writeFileSync(path.join(outDir, `${name}-timeout.png`), await this.page.screenshot());
-    this.fail(`${name}: no new, steady screen with content within ${stepTimeoutMs / 1000} s`);
+    if (quiet) return false;
+    fs.writeFileSync(path.join(this.outDir, `${name}-timeout.png`), await this.page.screenshot());
+    this.fail(`${name}: no new, steady screen with content within ${timeoutMs / 1000} s`);
     return false;
   }
 
@@ -233,26 +270,26 @@ class Run {
       const now = cells(await this.page.screenshot({ scale: 'css' }));
       const known = candidates.find(other => difference(now, this.shots[other].cells) < 6);
       if (last && known && difference(now, last) < 6) {
-        fs.writeFileSync(path.join(outDir, `${name}.png`), await this.page.screenshot());
+        fs.writeFileSync(path.join(this.outDir, `${name}.png`), await this.page.screenshot());
         console.log(`${name}: ${known} shown after ${((Date.now() - start) / 1000).toFixed(1)} s`);
         return known;
       }
       last = now;
       await this.page.waitForTimeout(200);
     }
-    fs.writeFileSync(path.join(outDir, `${name}-timeout.png`), await this.page.screenshot());
+    fs.writeFileSync(path.join(this.outDir, `${name}-timeout.png`), await this.page.screenshot());
     this.fail(`${name}: none of ${candidates.join(', ')} within ${stepTimeoutMs / 1000} s`);
     return null;
   }
 
   async tap(x, y) {
-    const at = onPage(x, y);
+    const at = onPage(this.phone, x, y);
     await this.page.touchscreen.tap(at.x, at.y);
   }
 
   check(ok, what) {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) this.failures.push(what);
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${this.phone.name}: ${what}`);
+    if (!ok) this.failures.push(`${this.phone.name}: ${what}`);
   }
 
   fail(what) {
@@ -266,20 +303,25 @@ class Run {
 async function firstVisit(run, url, results) {
   const started = Date.now();
   await run.page.goto(url);
+  await gameDrawn(run.page);
   if (!(await run.waitForNewScreen('opening', []))) return false;
   // Until the opening scene is on the screen, as the test sees it.
   results.startup_seconds = (Date.now() - started) / 1000;
   results.first_frame_seconds = await firstFrameSeconds(run.page);
   results.sound_before_tap = await soundState(run.page);
+  await checkBackingStore(run, results);
   if (!(await run.waitForNewScreen('tutorial', ['opening']))) return false;
   await run.tap(481, 921);  // the tutorial's skip control
   if (!(await run.waitForNewScreen('home-menu', ['opening', 'tutorial']))) return false;
   results.sound_after_tap = await soundState(run.page);
   run.check(results.sound_after_tap === 'running', `the sound runs after the first tap (${results.sound_after_tap})`);
+  await checkNoQuit(run, 270, 798, 'home-menu');  // where the desktop's quit control is
   await run.tap(62, 310);  // level 1's button
   if (!(await run.waitForNewScreen('collection', ['home-menu', 'tutorial']))) return false;
+  await checkBackInMenus(run);
   await run.tap(400, 915);  // the collection's go control
   if (!(await run.waitForNewScreen('level1', ['collection', 'home-menu', 'tutorial']))) return false;
+  await checkBattleInterruptions(run, results);
   const prefs = await storedPrefs(run.page);
   run.check(prefs && prefs.FinishedTutorial && prefs.FinishedTutorial.int === 1,
             'IndexedDB holds the finished tutorial');
@@ -287,11 +329,107 @@ async function firstVisit(run, url, results) {
   return true;
 }
 
+// The canvas has the device's pixels (at most three per CSS pixel), not the
+// CSS pixels stretched: sharp text and edges.
+async function checkBackingStore(run, results) {
+  const c = await run.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { width: canvas.width, height: canvas.height, cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight };
+  });
+  results.canvas = c;
+  const ratio = Math.min(run.phone.scale, densityCap);
+  const near = (pixels, css) => Math.abs(pixels - css * ratio) <= 1;
+  run.check(near(c.width, c.cssWidth) && near(c.height, c.cssHeight),
+            `the canvas has ${ratio} pixels per CSS pixel (${c.width} x ${c.height} for ${c.cssWidth} x ${c.cssHeight})`);
+}
+
+// A tap where a desktop shows its quit control does not end the game: no quit
+// in the log, the same screen still drawn, and the next taps still answered.
+async function checkNoQuit(run, x, y, screen) {
+  const from = run.log.length;
+  await run.tap(x, y);
+  const still = await run.waitForKnownScreen(`${screen}-after-quit-tap`, [screen]);
+  run.check(still === screen && !run.log.slice(from).some(line => /Quit/.test(line)),
+            `no quit on the page from the ${screen} (${still})`);
+}
+
+// The browser's Back as a phone's back gesture: the page's history entry is
+// taken off, the page stays where it is.
+async function browserBack(run) {
+  const before = await run.page.evaluate(() => ({ url: location.href, entries: history.length }));
+  await run.page.evaluate(() => history.back());
+  await run.page.waitForTimeout(300);
+  const after = await run.page.evaluate(() => ({ url: location.href, entries: history.length,
+                                                 loaded: typeof Module === 'object' && Module.calledRun === true }));
+  run.check(after.url === before.url && after.loaded, `Back keeps the page (${after.url})`);
+}
+
+// Back in the collection goes one screen back, to the home menu; level 1's
+// button opens the collection again.
+async function checkBackInMenus(run) {
+  await browserBack(run);
+  const back = await run.waitForKnownScreen('collection-back', ['home-menu']);
+  run.check(back === 'home-menu', `Back in the collection opens the home menu (${back})`);
+  await run.tap(62, 310);
+  await run.waitForKnownScreen('collection-again', ['collection']);
+}
+
+// Whether the page's sound device runs.
+async function soundRuns(page) {
+  return (await soundState(page)) === 'running';
+}
+
+// Whether the battle stands still: a running battle changes within a couple
+// of seconds (the clock, the units), a paused one not at all.
+async function battleStill(run, name) {
+  const first = cells(await run.page.screenshot({ scale: 'css' }));
+  await run.page.waitForTimeout(2500);
+  const shot = await run.page.screenshot();
+  fs.writeFileSync(path.join(run.outDir, `${name}.png`), shot);
+  return difference(first, cells(await run.page.screenshot({ scale: 'css' }))) < 0.5;
+}
+
+// In a battle, Back opens the pause menu (once the start countdown is over:
+// Back is pressed until the battle stands still); Resume goes on; a hidden
+// page pauses the battle again and holds the sound until it is shown.
+async function checkBattleInterruptions(run, results) {
+  let paused = false;
+  for (let attempt = 0; attempt < 10 && !paused; ++attempt) {
+    await browserBack(run);
+    paused = await battleStill(run, 'battle-back');
+  }
+  run.check(paused, 'Back in a battle opens the pause menu');
+  if (!paused) return;
+  await run.tap(270, 350);  // the pause menu's resume control
+  if (await battleStill(run, 'battle-resumed')) return run.fail('Resume in the pause menu goes on with the battle');
+  const soundBefore = await soundRuns(run.page);
+  await setHidden(run.page, true);
+  await run.page.waitForTimeout(500);
+  run.check(await battleStill(run, 'battle-hidden'), 'a hidden page pauses the battle');
+  results.sound_while_hidden = await soundState(run.page);
+  run.check(!soundBefore || results.sound_while_hidden === 'suspended',
+            `a hidden page holds the sound (${results.sound_while_hidden})`);
+  await setHidden(run.page, false);
+  run.check(await battleStill(run, 'battle-shown-again'), 'shown again, the battle waits in the pause menu');
+  run.check(!soundBefore || (await soundRuns(run.page)), 'shown again, the sound runs');
+}
+
+// Headless Chromium keeps every tab visible: the page is told it is hidden
+// as a browser tells it, through document.hidden and a visibilitychange event.
+async function setHidden(page, hidden) {
+  await page.evaluate(value => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 // A reload starts afresh from the page's IndexedDB: past the opening scene
 // comes the home menu, not the tutorial.
 async function secondVisit(run, results) {
   const started = Date.now();
   await run.page.reload();
+  await gameDrawn(run.page);
   if (!(await run.waitForNewScreen('reload-opening', ['level1']))) return;
   results.reload_startup_seconds = (Date.now() - started) / 1000;
   results.reload_first_frame_seconds = await firstFrameSeconds(run.page);
@@ -299,12 +437,107 @@ async function secondVisit(run, results) {
   if (next) run.check(next === 'home-menu', `after a reload the home menu opens (${next})`);
 }
 
+// With the page's service worker in place and the files it keeps, a start
+// without any network reaches the home menu.
+async function offlineVisit(run, context) {
+  const kept = await run.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100; ++i) {
+      const names = ['sugar-tactics.html', 'sugar-tactics.js', 'sugar-tactics.wasm', 'sugar-tactics.data'];
+      const hits = await Promise.all(names.map(name => caches.match(name)));
+      if (hits.every(Boolean)) return true;
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+    return false;
+  });
+  run.check(kept, 'the service worker keeps the page and its files');
+  await context.setOffline(true);
+  const from = run.log.length;
+  await run.page.reload();
+  const home = await run.waitForLogLine(/scene HomeMenu loaded/, from);
+  const screen = home ? await run.waitForKnownScreen('offline-home-menu', ['home-menu']) : null;
+  run.check(home && screen === 'home-menu', 'a second start with the network off reaches the home menu');
+  await context.setOffline(false);
+}
+
+// A reload in the middle of the menu tutorial (the tutorial battles done, the
+// tutorial menus not) takes the menu tutorial up again.
+async function menuTutorialReload(run) {
+  const written = await run.page.evaluate(() => new Promise(resolve => {
+    const file = '/data/sugar-tactics/prefs.json';
+    const prefs = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+    prefs.values.FinishedTutorial = { int: 1 };
+    prefs.values.FinishedMenuTutorial = { int: 0 };
+    FS.writeFile(file, JSON.stringify(prefs));
+    const before = Module.storePersisted || 0;
+    Module.persistStore();
+    const wait = () => ((Module.storePersisted || 0) > before ? resolve(true) : setTimeout(wait, 50));
+    wait();
+  }));
+  if (!written) return run.fail('the store could not be written for the menu tutorial');
+  const from = run.log.length;
+  await run.page.reload();
+  const resumed = await run.waitForLogLine(/scene TutorialHomeMenu loaded/, from);
+  fs.writeFileSync(path.join(run.outDir, 'reload-menu-tutorial.png'), await run.page.screenshot());
+  run.check(resumed && !run.log.slice(from).some(line => /scene HomeMenu loaded/.test(line)),
+            'a reload within the menu tutorial goes back into it');
+}
+
+// A first start with nothing cached over an emulated 4G link: every byte the
+// page takes off the network until the game's first frame, and the time to it.
+const link = { downloadBitsPerSecond: 9e6, latencyMs: 150 };
+const aims = { coldStartBytes: 4e6, firstFrameSeconds: 3 };
+
+async function coldStart(browser, phone, url, failures) {
+  const context = await browser.newContext({
+    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
+    isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const run = new Run(page, phone, path.join(outDir, phone.name), failures);
+  const network = await context.newCDPSession(page);
+  await network.send('Network.enable');
+  await network.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await network.send('Network.emulateNetworkConditions', {
+    offline: false, latency: link.latencyMs,
+    downloadThroughput: link.downloadBitsPerSecond / 8, uploadThroughput: link.downloadBitsPerSecond / 8,
+  });
+  let bytes = 0;
+  network.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
+  await page.goto(url);
+  await gameDrawn(page);
+  const result = {
+    bytes, first_frame_seconds: await firstFrameSeconds(page),
+    // When the last file was in: what the link itself took.
+    network_seconds: await page.evaluate(() =>
+      Math.max(...performance.getEntriesByType('resource').map(r => r.responseEnd)) / 1000),
+  };
+  fs.writeFileSync(path.join(run.outDir, 'cold-start-4g.png'), await page.screenshot());
+  run.check(bytes <= aims.coldStartBytes, `a cold start takes ${bytes} bytes off the network, at most ${aims.coldStartBytes}`);
+  // The link cannot bring the bytes faster than its rate: what the page adds
+  // to that (requests one after another, files fetched twice) is checked.
+  // The first frame against the aim is reported, not checked: the files
+  // alone take most of it at this rate, and the rest is the machine's.
+  const linkSeconds = (bytes * 8) / link.downloadBitsPerSecond;
+  const roundTrips = 4;
+  const bound = linkSeconds + (roundTrips * link.latencyMs) / 1000 + 0.5;
+  run.check(result.network_seconds <= bound,
+            `over 4G the files are in after ${result.network_seconds.toFixed(2)} s, within the link's ` +
+            `${linkSeconds.toFixed(2)} s for the bytes and ${roundTrips} round trips (${bound.toFixed(2)} s)`);
+  result.first_frame_aim_seconds = aims.firstFrameSeconds;
+  result.first_frame_within_aim = result.first_frame_seconds <= aims.firstFrameSeconds;
+  console.log(`${phone.name}: cold start over 4G: first frame after ${result.first_frame_seconds.toFixed(2)} s ` +
+              `(aim ${aims.firstFrameSeconds} s), ${bytes} bytes (aim ${aims.coldStartBytes})`);
+  await context.close();
+  return result;
+}
+
 function pageSizes() {
   const sizes = {};
   for (const ext of ['html', 'js', 'wasm', 'data']) {
     const file = path.join(buildDir, `sugar-tactics.${ext}`);
-    const bytes = fs.readFileSync(file);
-    sizes[ext] = { bytes: bytes.length, gzip_bytes: zlib.gzipSync(bytes, { level: 9 }).length };
+    sizes[ext] = { bytes: fs.statSync(file).size,
+                   served_bytes: fs.existsSync(`${file}.gz`) ? fs.statSync(`${file}.gz`).size : null };
   }
   return sizes;
 }
@@ -328,34 +561,46 @@ async function main() {
   }
   const server = await serve(buildDir);
   const results = { sizes: pageSizes() };
-  let run;
+  const failures = [];
+  const url = `http://127.0.0.1:${server.address().port}/sugar-tactics.html`;
   try {
-    const context = await browser.newContext({
-      viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
-      isMobile: true, hasTouch: true,
-    });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', e => errors.push(e.message));
-    page.on('response', r => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
-    // SDL asks for the main loop's timing, which a loop of the game's own
-    // does not have: a harmless line; failed loads come with their address above.
-    page.on('console', m => {
-      if (m.type() === 'error' && !/main loop does not exist|Failed to load resource/.test(m.text())) errors.push(m.text());
-    });
-    run = new Run(page);
-    const url = `http://127.0.0.1:${server.address().port}/sugar-tactics.html`;
-    if (await firstVisit(run, url, results)) await secondVisit(run, results);
-    run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    fs.mkdirSync(path.join(outDir, phones[0].name), { recursive: true });
+    results.cold_start_4g = await coldStart(browser, phones[0], url, failures);
+    for (const phone of phones) {
+      const phoneResults = results[phone.name] = {};
+      const phoneDir = path.join(outDir, phone.name);
+      fs.mkdirSync(phoneDir, { recursive: true });
+      const context = await browser.newContext({
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
+        isMobile: true, hasTouch: true,
+      });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', e => errors.push(e.message));
+      page.on('response', r => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+      // SDL asks for the main loop's timing, which a loop of the game's own
+      // does not have: a harmless line; failed loads come with their address above.
+      page.on('console', m => {
+        if (m.type() === 'error' && !/main loop does not exist|Failed to load resource/.test(m.text())) errors.push(m.text());
+      });
+      const run = new Run(page, phone, phoneDir, failures);
+      if (await firstVisit(run, url, phoneResults)) {
+        await secondVisit(run, phoneResults);
+        await offlineVisit(run, context);
+        await menuTutorialReload(run);
+      }
+      run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+      await context.close();
+    }
   } finally {
     server.close();
     await browser.close();
   }
-  results.failures = run.failures;
+  results.failures = failures;
   fs.writeFileSync(path.join(outDir, 'results.json'), JSON.stringify(results, null, 2) + '\n');
   console.log(JSON.stringify(results, null, 2));
-  console.log(run.failures.length ? `FAILED: ${run.failures.length} check(s)` : 'PASSED');
-  process.exit(run.failures.length ? 1 : 0);
+  console.log(failures.length ? `FAILED: ${failures.length} check(s)` : 'PASSED');
+  process.exit(failures.length ? 1 : 0);
 }
 
 main().catch(e => {

@@ -399,3 +399,6 @@ def build():
     yield "ui/title_logo.png", title_logo().result()
     yield "ui/app_icon_256.png", app_icon(256).result()
     yield "ui/app_icon_64.png", app_icon(64).result()
+    # The sizes a browser asks an installed page for (the browser build's manifest).
+    yield "ui/app_icon_192.png", app_icon(192).result()
+    yield "ui/app_icon_512.png", app_icon(512).result()

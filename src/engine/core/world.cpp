@@ -379,6 +379,11 @@ void World::notifyApplicationFocus(bool hasFocus) {
 
 void World::requestQuit(std::string reason) {
     if (quit_) return;
+    if (!quitAllowed_) {
+        // Whatever asked (a control that was not hidden, the window): the page stays alive.
+        logMessage("no quit here: " + reason);
+        return;
+    }
     quit_ = true;
     quitReason_ = std::move(reason);
 }

@@ -124,6 +124,11 @@ public:
     // any exit).
     void notifyApplicationFocus(bool hasFocus);
     bool quitRequested() const { return quit_; }
+    // False where ending the application leaves nothing behind but a dead
+    // screen (a browser page): the controls that quit are hidden there, and
+    // a request to quit is only logged.
+    void setQuitAllowed(bool allowed) { quitAllowed_ = allowed; }
+    bool quitAllowed() const { return quitAllowed_; }
     const std::string& quitReason() const { return quitReason_; }
 
     // Routine bookkeeping.
@@ -240,6 +245,7 @@ private:
     uint32_t id_;
     Instances instances_;
     bool quit_ = false;
+    bool quitAllowed_ = true;
     bool unloading_ = false;
     std::string quitReason_;
 };

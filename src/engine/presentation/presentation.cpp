@@ -129,6 +129,8 @@ void Presentation::pumpWindowEvents() {
     if (!target_ || !target_->isWindow()) return;
     using Kind = InputEvent::Kind;
     Vec2 size = screenSize();
+    // The mouse comes in window points, the field is laid out in pixels.
+    float pixelsPerPoint = target_->pixelsPerPoint();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (windowInputIgnored_ && e.type != SDL_QUIT &&
@@ -140,7 +142,9 @@ void Presentation::pumpWindowEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     target_->refreshSize();
                     size = screenSize();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    pixelsPerPoint = target_->pixelsPerPoint();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A page's tab put away is hidden without losing the focus.
                     input_.queue({Kind::FocusLost, {}, 0});
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     input_.queue({Kind::FocusGained, {}, 0});
@@ -157,11 +161,12 @@ void Presentation::pumpWindowEvents() {
                 // Touches arrive as touches; the library's copies of them as mouse events are dropped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 input_.queue({e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
-                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, 0});
+                              Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)} * pixelsPerPoint, 0});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input_.queue({Kind::PointerMove, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0});
+                input_.queue({Kind::PointerMove,
+                              Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)} * pixelsPerPoint, 0});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
+#include "engine/presentation/back_control.h"
 #include "engine/presentation/presentation.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -14,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/quit_control.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_health_bar.h"
 #include "engine/ui/ui_image.h"
@@ -43,6 +45,8 @@ void registerPresentationComponents(Registry& registry) {
     registry.component<UIImage>("UIImage");
     registry.component<UIText>("UIText");
     registry.component<Button>("Button");
+    registry.component<QuitControl>("QuitControl");
+    registry.component<BackControl>("BackControl");
     registry.component<HealthBar>("HealthBar");
     registry.component<Animator>("Animator");
     registry.component<AudioSource>("AudioSource");

@@ -34,8 +34,10 @@ std::unique_ptr<RenderTarget> RenderTarget::window(const std::string& title, int
         throw std::runtime_error("no display found");
     }
     std::unique_ptr<RenderTarget> t(new RenderTarget());
+    // High DPI: a page's canvas gets the device's pixels, not its CSS pixels
+    // stretched (a desktop window keeps its size in pixels on X11).
     t->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!t->window_) throw sdlFailure("cannot open the window");
     t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!t->renderer_) t->renderer_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -56,7 +58,11 @@ RenderTarget::~RenderTarget() {
 uint32_t RenderTarget::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 void RenderTarget::refreshSize() {
-    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    if (!window_) return;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    pixelsPerPoint_ = pointsWide > 0 ? static_cast<float>(width_) / static_cast<float>(pointsWide) : 1.0f;
 }
 
 int RenderTarget::displayRefreshRate() const {

@@ -30,6 +30,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void refreshSize();
+    // Output pixels per window point, where the mouse is reported: 1 on most
+    // desktops, the device pixel ratio on a high-DPI page.
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
     // The refresh rate of the window's display, or 0 when unknown.
     int displayRefreshRate() const;
     // What has been drawn since the last present.
@@ -45,6 +48,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0, height_ = 0;
+    float pixelsPerPoint_ = 1;
 };
 
 }  // namespace engine
