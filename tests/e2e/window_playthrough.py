@@ -184,6 +184,7 @@ class Game:
 
     def find_window(self):
         deadline = time.time() + 30
+        seen = "no window named Sugar Tactics"
         while time.time() < deadline:
             if self.process.poll() is not None:
                 raise Failure(f"the game ended at once with status {self.process.returncode}")
@@ -193,13 +194,19 @@ class Game:
                 window = found.stdout.split()[0]
                 geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.env,
                                           capture_output=True, text=True).stdout
-                values = dict(line.split("=", 1) for line in geometry.split())
-                self.origin = int(values["X"]), int(values["Y"])
-                if (int(values["WIDTH"]), int(values["HEIGHT"])) != (WIDTH, HEIGHT):
-                    raise Failure(f"the window is {values['WIDTH']}x{values['HEIGHT']}, not {WIDTH}x{HEIGHT}")
-                return window
+                values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+                # A window just made may not be mapped yet, nor at its size:
+                # its geometry is asked again until it is.
+                if {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+                    size = int(values["WIDTH"]), int(values["HEIGHT"])
+                    if size == (WIDTH, HEIGHT):
+                        self.origin = int(values["X"]), int(values["Y"])
+                        return window
+                    seen = f"a window of {size[0]}x{size[1]}, not {WIDTH}x{HEIGHT}"
+                else:
+                    seen = f"a window without its geometry yet ({geometry.strip() or 'nothing'})"
             time.sleep(0.2)
-        raise Failure("no window named Sugar Tactics appeared within 30 s")
+        raise Failure(f"within 30 s, {seen}")
 
     def alive(self):
         return self.process.poll() is None
