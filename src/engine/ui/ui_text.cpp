@@ -14,16 +14,30 @@ const FieldTable<UIText> UIText::fields(UIElement::commonFields(), {
                                                                field("alignment", &UIText::alignment),
                                                            });
 
-void UIText::drawUI(Painter& painter, const UIPlacement& at) {
+const TextTexture* UIText::picture(TextCache& texts, const UIPlacement& at) const {
     int pixels = static_cast<int>(std::lround(fontSize * at.pixelsPerUnit));
     int wrap = std::max(1, static_cast<int>(at.rect.w));
-    const TextTexture* t = painter.texts().get(text, font, pixels, wrap, alignment);
-    if (!t) return;
-    auto w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    return texts.get(text, font, pixels, wrap, alignment);
+}
+
+ScreenRect UIText::placeOf(const TextTexture& t, const UIPlacement& at) const {
+    auto w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     float left = alignment == TextAlignment::Left    ? at.rect.x
                  : alignment == TextAlignment::Right ? at.rect.x + at.rect.w - w
                                                      : at.rect.x + (at.rect.w - w) / 2;
-    painter.picture(t->texture, {left, at.rect.y + (at.rect.h - h) / 2, w, h}, color);
+    return {left, at.rect.y + (at.rect.h - h) / 2, w, h};
+}
+
+void UIText::drawUI(Painter& painter, const UIPlacement& at) {
+    if (const TextTexture* t = picture(painter.texts(), at)) painter.picture(t->texture, placeOf(*t, at), color);
+}
+
+std::optional<ScreenRect> UIText::glyphBounds(TextCache& texts, const UIPlacement& at) const {
+    const TextTexture* t = picture(texts, at);
+    if (!t || t->ink.right == 0) return std::nullopt;
+    ScreenRect placed = placeOf(*t, at);
+    return ScreenRect{placed.x + static_cast<float>(t->ink.left), placed.y + static_cast<float>(t->ink.top),
+                      static_cast<float>(t->ink.right - t->ink.left), static_cast<float>(t->ink.bottom - t->ink.top)};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // A UI text: UTF-8, `fontSize` reference pixels tall, wrapped to the
 // element's width, aligned left, centre or right and centred vertically.
 // Not a raycast target unless asked: labels should not swallow taps.
+#include <optional>
 #include <string>
 
 #include "engine/render/text_cache.h"
@@ -20,6 +21,13 @@ public:
 
     void setText(std::string t) { text = std::move(t); }
     void drawUI(Painter& painter, const UIPlacement& at) override;
+    // Where its glyphs' pixels land on the screen when drawn at `at`; none
+    // for a text that draws nothing.
+    std::optional<ScreenRect> glyphBounds(TextCache& texts, const UIPlacement& at) const;
+
+private:
+    const TextTexture* picture(TextCache& texts, const UIPlacement& at) const;
+    ScreenRect placeOf(const TextTexture& t, const UIPlacement& at) const;
 };
 
 }  // namespace engine
