@@ -400,7 +400,7 @@ async function checkBattleInterruptions(run, results) {
   }
   run.check(paused, 'Back in a battle opens the pause menu');
   if (!paused) return;
-  await run.tap(270, 350);  // the pause menu's resume control
+  await run.tap(270, 410);  // the pause menu's resume control (the menu closed up: no quit on a page)
   if (await battleStill(run, 'battle-resumed')) return run.fail('Resume in the pause menu goes on with the battle');
   const soundBefore = await soundRuns(run.page);
   await setHidden(run.page, true);
