@@ -33,7 +33,7 @@ struct Phone {
     int width, height;  // device pixels
 };
 
-const std::vector<Phone> kPhones{{"412 x 915 at 2.6", 1071, 2379}, {"390 x 844 at 3", 1170, 2532}};
+const std::vector<Phone> kPhones{{"412 x 915 at 2.6", 1071, 2378}, {"390 x 844 at 3", 1170, 2532}};
 
 // The frame of the UI's pictures (panels, buttons, cards) lies within this
 // share of their width and height on each side.
