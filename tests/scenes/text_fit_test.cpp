@@ -108,23 +108,26 @@ private:
     engine::TextCache texts_;
 };
 
-void setStore(MenuScreen& screen, const std::map<std::string, int>& values) {
-    for (const auto& [key, value] : values) screen.t.prefs.setInt(key, value);
-}
-
 struct Store {
     const char* name;
     std::map<std::string, int> values;
+    std::map<std::string, float> amounts;  // the experience is kept as floats
 };
+
+void setStore(MenuScreen& screen, const Store& store) {
+    for (const auto& [key, value] : store.values) screen.t.prefs.setInt(key, value);
+    for (const auto& [key, amount] : store.amounts) screen.t.prefs.setFloat(key, amount);
+}
 
 // A first run, a player with every hero owned, at the top of the levels and
 // rich, and one with three heroes still to buy.
 const std::vector<Store> kStores{
-    {"a first run", {}},
+    {"a first run", {}, {}},
     {"every hero owned, long numbers",
      {{"Hero_3_Level", 1}, {"Hero_4_Level", 1}, {"Hero_5_Level", 1}, {"xpLevel", 99}, {"coins", 999999},
-      {"isToLevel", 1}}},
-    {"three heroes to buy", {{"xpLevel", 20}, {"coins", 5000}}},
+      {"isToLevel", 1}},
+     {{"currentXP", 12500}, {"xpToNextLevel", 25000}}},
+    {"three heroes to buy", {{"xpLevel", 20}, {"coins", 5000}}, {}},
 };
 
 }  // namespace
@@ -134,7 +137,7 @@ TEST(TextFit, EveryMenuTextStaysInsideItsBoxOnBothPhones) {
         for (const Store& store : kStores) {
             MenuScreen screen;
             screen.presentation.openOffscreen(phone.width, phone.height);
-            setStore(screen, store.values);
+            setStore(screen, store);
             TextFit fit(screen);
             std::string where = fmt::format("{} ({})", phone.name, store.name);
             screen.open("HomeMenu");
@@ -167,7 +170,7 @@ TEST(TextFit, TheOpeningTutorialMenusAndPauseMenuTextsStayInsideTheirBoxesOnBoth
         }
         MenuScreen screen;
         screen.presentation.openOffscreen(phone.width, phone.height);
-        setStore(screen, {{"player1", 0}, {"player2", 1}, {"player3", 2}});
+        setStore(screen, {"a first battle", {{"player1", 0}, {"player2", 1}, {"player3", 2}}, {}});
         TextFit fit(screen);
         screen.world.scenes().loadNow("Level1");
         screen.t.runSeconds(3.5);  // the start countdown

@@ -75,6 +75,13 @@ const TextTexture* TextCache::get(const std::string& text, const FontRef& fontRe
     return entry.text.texture ? &entry.text : nullptr;
 }
 
+int TextCache::lineWidth(const std::string& text, const FontRef& fontRef, int pixelSize) {
+    if (text.empty() || pixelSize <= 0) return 0;
+    TTF_Font* f = font(fontRef ? fontRef.path : std::string(kDefaultFont), pixelSize);
+    int w = 0, h = 0;
+    return f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
 void TextCache::endFrame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used) {

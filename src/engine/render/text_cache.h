@@ -53,6 +53,9 @@ public:
     // Lines wrap at `wrapWidth` pixels when it is above 0.
     const TextTexture* get(const std::string& text, const FontRef& font, int pixelSize, int wrapWidth,
                            TextAlignment alignment);
+    // The width in pixels of `text` on one line; 0 for an empty text or a
+    // font that cannot be read.
+    int lineWidth(const std::string& text, const FontRef& font, int pixelSize);
     // Frees the texts that were not asked for since the last call.
     void endFrame();
 

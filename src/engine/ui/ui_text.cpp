@@ -12,12 +12,24 @@ const FieldTable<UIText> UIText::fields(UIElement::commonFields(), {
                                                                field("font", &UIText::font),
                                                                field("fontSize", &UIText::fontSize),
                                                                field("alignment", &UIText::alignment),
+                                                               field("shrinkToFit", &UIText::shrinkToFit),
                                                            });
 
-const TextTexture* UIText::picture(TextCache& texts, const UIPlacement& at) const {
+// A text's width grows about with its size: scaled down to the width, then a
+// pixel smaller at a time where the font's hinting still makes it too wide.
+int UIText::pixelSize(TextCache& texts, const UIPlacement& at) const {
     int pixels = static_cast<int>(std::lround(fontSize * at.pixelsPerUnit));
+    int room = static_cast<int>(at.rect.w);
+    int width = shrinkToFit ? texts.lineWidth(text, font, pixels) : 0;
+    if (width <= room) return pixels;
+    pixels = std::max(1, pixels * room / width);
+    while (pixels > 1 && texts.lineWidth(text, font, pixels) > room) --pixels;
+    return pixels;
+}
+
+const TextTexture* UIText::picture(TextCache& texts, const UIPlacement& at) const {
     int wrap = std::max(1, static_cast<int>(at.rect.w));
-    return texts.get(text, font, pixels, wrap, alignment);
+    return texts.get(text, font, pixelSize(texts, at), wrap, alignment);
 }
 
 ScreenRect UIText::placeOf(const TextTexture& t, const UIPlacement& at) const {
