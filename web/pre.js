@@ -55,9 +55,27 @@ Module['persistStore'] = function () {
       Module['persistStore']();
     } else {
       Module['storePersisted'] = (Module['storePersisted'] || 0) + 1;
+      if (!error) askToKeepStorage();
     }
   });
 };
+
+// A browser short of space may clear a site's IndexedDB, progress and all,
+// unless the site's storage is persistent: asked for once there is progress
+// to keep (the first save that reached the disk), and never again on this
+// load; a browser that says no, or has no such request, keeps the default.
+var storageAsked = false;
+function askToKeepStorage() {
+  if (storageAsked || !navigator.storage || !navigator.storage.persist) return;
+  storageAsked = true;
+  navigator.storage.persisted().then(function (already) {
+    return already || navigator.storage.persist();
+  }).then(function (kept) {
+    Module['storageKept'] = kept;
+  }).catch(function (error) {
+    console.warn('sugar-tactics: storage may be cleared by the browser: ' + error);
+  });
+}
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden' && runtimeInitialized) Module['persistStore']();
 });
@@ -74,6 +92,22 @@ function resumeSound() {
 ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
   window.addEventListener(type, resumeSound, true);
 });
+
+// A phone's browser bars take part of a small screen: the first touch, a
+// gesture as the browser requires, asks for the whole screen. Asked once: a
+// player who leaves it (or a browser that refuses, or has no such request,
+// as on an iPhone) keeps the page in its window, and the game fits either.
+var fullscreenAsked = false;
+function askFullscreen() {
+  if (fullscreenAsked) return;
+  fullscreenAsked = true;
+  var page = document.documentElement;
+  if (document.fullscreenElement || !page.requestFullscreen) return;
+  page.requestFullscreen({ navigationUI: 'hide' }).catch(function (error) {
+    console.warn('sugar-tactics: no full screen: ' + error);
+  });
+}
+window.addEventListener('touchend', askFullscreen, true);
 
 // The browser's Back stays on the page: one history entry of the page's own
 // is kept on top, and Back, which takes it off, puts it back and gives the

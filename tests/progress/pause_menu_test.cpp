@@ -27,6 +27,8 @@ constexpr engine::Vec2 kPauseButton{495, 45};
 constexpr engine::Vec2 kResume{270, 350};
 constexpr engine::Vec2 kBackToMenu{270, 590};
 constexpr engine::Vec2 kQuit{270, 710};
+// Without the quit control the menu closes up and sits 60 pixels lower.
+constexpr engine::Vec2 kResumeWithoutQuit{270, 410};
 
 struct BattleClock : ::testing::Test {
     BattleClock() {
@@ -128,7 +130,7 @@ TEST_F(BattleClock, WhereTheApplicationMayNotEndThePausedMenuHasNoQuit) {
     EXPECT_NE(topmostAt(kQuit), "QuitButton");
     tap(kQuit);
     EXPECT_FALSE(t.world->quitRequested());
-    tap(kResume);
+    tap(kResumeWithoutQuit);
     EXPECT_EQ(timeScale(), 1.0f) << "the rest of the menu works";
 }
 

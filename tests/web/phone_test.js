@@ -315,6 +315,7 @@ async function firstVisit(run, url, results) {
   if (!(await run.waitForNewScreen('home-menu', ['opening', 'tutorial']))) return false;
   results.sound_after_tap = await soundState(run.page);
   run.check(results.sound_after_tap === 'running', `the sound runs after the first tap (${results.sound_after_tap})`);
+  await checkFullscreenAsked(run, results);
   await checkNoQuit(run, 270, 798, 'home-menu');  // where the desktop's quit control is
   await run.tap(62, 310);  // level 1's button
   if (!(await run.waitForNewScreen('collection', ['home-menu', 'tutorial']))) return false;
@@ -326,7 +327,52 @@ async function firstVisit(run, url, results) {
   run.check(prefs && prefs.FinishedTutorial && prefs.FinishedTutorial.int === 1,
             'IndexedDB holds the finished tutorial');
   run.check(prefs && prefs.lastLevelCosen && prefs.lastLevelCosen.int === 1, 'IndexedDB holds level 1 as chosen');
+  await checkStorageAsked(run, results);
   return true;
+}
+
+// What the page asks of the browser, seen as it asks: each call to
+// requestFullscreen (whether inside a user gesture) and to
+// navigator.storage.persist (how many saves had reached IndexedDB by then),
+// the browser's own answers passed through.
+function watchBrowserRequests() {
+  window.requestsSeen = { fullscreen: [], persist: [] };
+  const fullscreen = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...args) {
+    const seen = { inGesture: navigator.userActivation.isActive, outcome: 'pending' };
+    window.requestsSeen.fullscreen.push(seen);
+    return fullscreen.apply(this, args).then(() => { seen.outcome = 'granted'; },
+                                            e => { seen.outcome = `refused: ${e.message}`; throw e; });
+  };
+  if (navigator.storage && navigator.storage.persist) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    const persisted = navigator.storage.persisted.bind(navigator.storage);
+    // Headless Chromium may already count the site as persistent, and the
+    // page then needs not ask: the question the page put counts as asked.
+    navigator.storage.persisted = () => {
+      window.requestsSeen.persist.push({ savesBefore: (window.Module && Module.storePersisted) || 0 });
+      return persisted();
+    };
+    navigator.storage.persist = () => persist();
+  }
+}
+
+// The first touch asks for the whole screen, within its gesture, once; a
+// refusal is the browser's to make (the page goes on either way).
+async function checkFullscreenAsked(run, results) {
+  const calls = await run.page.evaluate(() => window.requestsSeen.fullscreen);
+  results.fullscreen = calls;
+  run.check(calls.length === 1 && calls[0].inGesture,
+            `the first touch asks for the full screen once, in its gesture (${JSON.stringify(calls)})`);
+}
+
+// Persistent storage is asked for once, after progress first reached IndexedDB.
+async function checkStorageAsked(run, results) {
+  const calls = await run.page.evaluate(() => window.requestsSeen.persist);
+  results.storage_kept = await run.page.evaluate(() => Module.storageKept === undefined ? null : Module.storageKept);
+  run.check(calls.length === 1 && calls[0].savesBefore >= 1,
+            `persistent storage is asked for once, after the first save (${JSON.stringify(calls)}, ` +
+            `kept: ${results.storage_kept})`);
 }
 
 // The canvas has the device's pixels (at most three per CSS pixel), not the
@@ -400,7 +446,7 @@ async function checkBattleInterruptions(run, results) {
   }
   run.check(paused, 'Back in a battle opens the pause menu');
   if (!paused) return;
-  await run.tap(270, 350);  // the pause menu's resume control
+  await run.tap(270, 410);  // the pause menu's resume control (the menu closed up: no quit on a page)
   if (await battleStill(run, 'battle-resumed')) return run.fail('Resume in the pause menu goes on with the battle');
   const soundBefore = await soundRuns(run.page);
   await setHidden(run.page, true);
@@ -574,6 +620,7 @@ async function main() {
         viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
         isMobile: true, hasTouch: true,
       });
+      await context.addInitScript(watchBrowserRequests);
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', e => errors.push(e.message));

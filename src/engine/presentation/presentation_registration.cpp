@@ -16,6 +16,7 @@
 #include "engine/render/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/quit_control.h"
+#include "engine/ui/quitless_layout.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_health_bar.h"
 #include "engine/ui/ui_image.h"
@@ -46,6 +47,7 @@ void registerPresentationComponents(Registry& registry) {
     registry.component<UIText>("UIText");
     registry.component<Button>("Button");
     registry.component<QuitControl>("QuitControl");
+    registry.component<QuitlessLayout>("QuitlessLayout");
     registry.component<BackControl>("BackControl");
     registry.component<HealthBar>("HealthBar");
     registry.component<Animator>("Animator");

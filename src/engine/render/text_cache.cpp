@@ -30,6 +30,26 @@ TTF_Font* TextCache::font(const std::string& path, int pixelSize) {
     return fonts_[key] = f;
 }
 
+namespace {
+
+// The bounds of the pixels that show (the library draws texts as 32-bit
+// pixels with alpha).
+TextInk inkOf(SDL_Surface& surface) {
+    TextInk ink{surface.w, surface.h, 0, 0};
+    if (SDL_LockSurface(&surface) != 0) return {0, 0, surface.w, surface.h};
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            if ((reinterpret_cast<const Uint32*>(row)[x] & surface.format->Amask) == 0) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return ink.right > 0 ? ink : TextInk{};
+}
+
+}  // namespace
+
 const TextTexture* TextCache::get(const std::string& text, const FontRef& fontRef, int pixelSize, int wrapWidth,
                                   TextAlignment alignment) {
     if (text.empty() || pixelSize <= 0) return nullptr;
@@ -49,10 +69,17 @@ const TextTexture* TextCache::get(const std::string& text, const FontRef& fontRe
     SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
                                          : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!surface) return nullptr;
-    entry.text = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    entry.text = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, inkOf(*surface)};
     SDL_FreeSurface(surface);
     if (entry.text.texture) SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
     return entry.text.texture ? &entry.text : nullptr;
+}
+
+int TextCache::lineWidth(const std::string& text, const FontRef& fontRef, int pixelSize) {
+    if (text.empty() || pixelSize <= 0) return 0;
+    TTF_Font* f = font(fontRef ? fontRef.path : std::string(kDefaultFont), pixelSize);
+    int w = 0, h = 0;
+    return f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 ? w : 0;
 }
 
 void TextCache::endFrame() {

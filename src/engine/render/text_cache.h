@@ -30,9 +30,16 @@ struct EnumNames<TextAlignment> {
 // The font of texts that name none.
 inline constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 
+// A text's picture and where its glyphs' pixels lie in it (the picture has
+// the font's whole line height and the glyphs' advances around them).
+struct TextInk {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive; all 0: nothing drawn
+};
+
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    TextInk ink;
 };
 
 class TextCache {
@@ -46,6 +53,9 @@ public:
     // Lines wrap at `wrapWidth` pixels when it is above 0.
     const TextTexture* get(const std::string& text, const FontRef& font, int pixelSize, int wrapWidth,
                            TextAlignment alignment);
+    // The width in pixels of `text` on one line; 0 for an empty text or a
+    // font that cannot be read.
+    int lineWidth(const std::string& text, const FontRef& font, int pixelSize);
     // Frees the texts that were not asked for since the last call.
     void endFrame();
 

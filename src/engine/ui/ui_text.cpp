@@ -12,18 +12,44 @@ const FieldTable<UIText> UIText::fields(UIElement::commonFields(), {
                                                                field("font", &UIText::font),
                                                                field("fontSize", &UIText::fontSize),
                                                                field("alignment", &UIText::alignment),
+                                                               field("shrinkToFit", &UIText::shrinkToFit),
                                                            });
 
-void UIText::drawUI(Painter& painter, const UIPlacement& at) {
+// A text's width grows about with its size: scaled down to the width, then a
+// pixel smaller at a time where the font's hinting still makes it too wide.
+int UIText::pixelSize(TextCache& texts, const UIPlacement& at) const {
     int pixels = static_cast<int>(std::lround(fontSize * at.pixelsPerUnit));
+    int room = static_cast<int>(at.rect.w);
+    int width = shrinkToFit ? texts.lineWidth(text, font, pixels) : 0;
+    if (width <= room) return pixels;
+    pixels = std::max(1, pixels * room / width);
+    while (pixels > 1 && texts.lineWidth(text, font, pixels) > room) --pixels;
+    return pixels;
+}
+
+const TextTexture* UIText::picture(TextCache& texts, const UIPlacement& at) const {
     int wrap = std::max(1, static_cast<int>(at.rect.w));
-    const TextTexture* t = painter.texts().get(text, font, pixels, wrap, alignment);
-    if (!t) return;
-    auto w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    return texts.get(text, font, pixelSize(texts, at), wrap, alignment);
+}
+
+ScreenRect UIText::placeOf(const TextTexture& t, const UIPlacement& at) const {
+    auto w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     float left = alignment == TextAlignment::Left    ? at.rect.x
                  : alignment == TextAlignment::Right ? at.rect.x + at.rect.w - w
                                                      : at.rect.x + (at.rect.w - w) / 2;
-    painter.picture(t->texture, {left, at.rect.y + (at.rect.h - h) / 2, w, h}, color);
+    return {left, at.rect.y + (at.rect.h - h) / 2, w, h};
+}
+
+void UIText::drawUI(Painter& painter, const UIPlacement& at) {
+    if (const TextTexture* t = picture(painter.texts(), at)) painter.picture(t->texture, placeOf(*t, at), color);
+}
+
+std::optional<ScreenRect> UIText::glyphBounds(TextCache& texts, const UIPlacement& at) const {
+    const TextTexture* t = picture(texts, at);
+    if (!t || t->ink.right == 0) return std::nullopt;
+    ScreenRect placed = placeOf(*t, at);
+    return ScreenRect{placed.x + static_cast<float>(t->ink.left), placed.y + static_cast<float>(t->ink.top),
+                      static_cast<float>(t->ink.right - t->ink.left), static_cast<float>(t->ink.bottom - t->ink.top)};
 }
 
 }  // namespace engine
