@@ -18,8 +18,11 @@ namespace play {
 
 namespace {
 
-constexpr int kStartCoins = 200;      // what the first start's reset leaves
-constexpr int kStartPlayerLevel = 3;
+// What the tutorials leave: the first start's 200 coins and player level 3,
+// less the tutorial card's upgrade of hero 0 (200 coins, one level each).
+constexpr int kStartCoins = 0;
+constexpr int kStartPlayerLevel = 4;
+constexpr int kTutorialUpgradedHero = 0;
 
 // The hero data getters read levels from the world's store: for the walk
 // they read a store of its own, never saved, and the world gets its own back.
@@ -91,6 +94,7 @@ std::vector<Collection> planCollection(engine::World& world) {
     c.coins = kStartCoins;
     c.playerLevel = kStartPlayerLevel;
     std::copy(fresh.heroLevels.begin(), fresh.heroLevels.end(), c.heroLevels.begin());
+    ++c.heroLevels[kTutorialUpgradedHero];
     std::vector<Collection> plan;
     for (int level = 1; level <= kLevels; ++level) {
         c.level = level;

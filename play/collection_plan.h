@@ -1,7 +1,8 @@
 #pragma once
 // What a player who wins every level once, with three stars, owns when each
-// level opens. The walk starts where the first start leaves a player (200
-// coins, player level 3, heroes 0 to 2 at level 1) and after each win pays
+// level opens. The walk starts where the tutorials leave a player (0 coins,
+// player level 4, hero 0 at level 2, heroes 1 and 2 at level 1: the first
+// start's 200 coins went on the tutorial card's upgrade) and after each win pays
 // the level's three-star coins, then buys the cheapest purchase or upgrade
 // that the player level allows, again and again while the coins last. The
 // deck is the three owned heroes of the highest levels (the later hero of

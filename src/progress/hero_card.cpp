@@ -271,8 +271,14 @@ bool HeroCard::coinsReachPrice() {
 }
 
 bool HeroCard::pay() {
+    if (!heroData || !payFromProgress()) return false;
+    decideUpgrade();
+    return true;
+}
+
+bool HeroCard::payFromProgress() {
     GameStatus* s = status();
-    if (!s || !heroData || heroId < 0 || heroId >= static_cast<int>(s->heroLevels.size())) return false;
+    if (!s || heroId < 0 || heroId >= static_cast<int>(s->heroLevels.size())) return false;
     if (!coinsReachPrice()) return false;
     level = ++s->heroLevels[heroId];
     setText(levelText, std::to_string(level));
@@ -285,7 +291,6 @@ bool HeroCard::pay() {
     // On the disk before this frame shows it: the store's own save at the end
     // of the frame comes after the frame is presented.
     if (engine::PrefsStore* store = world().prefs()) store->save();
-    decideUpgrade();
     return true;
 }
 

@@ -98,6 +98,10 @@ protected:
     virtual void loadHeroData(int id);
     // Steps shared by a purchase and an upgrade; false when the coins fall short.
     virtual bool pay();
+    // The payment itself, on the game status: the coins checked (and the
+    // refusal said), then the hero's level, the coins and the player level
+    // changed and saved at once.
+    bool payFromProgress();
     virtual void playUpgradeSound();
 
     GameStatus* status() const;

@@ -1,8 +1,10 @@
 #include "tutorials/hero_card_tutorial.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/hero_data_manage.h"
 #include "progress/card_info_disply.h"
@@ -20,7 +22,8 @@ const HeroCardTutorial::FixedValues& HeroCardTutorial::valuesFor(int heroId) {
 // No level text, portrait or family icon: they stay as authored.
 void HeroCardTutorial::loadHeroData(int id) {
     const FixedValues& fixed = valuesFor(id);
-    level = fixed.level;
+    // A refresh of the screen after this card's upgrade keeps the level it reached.
+    level = std::max(level, fixed.level);
     menu_ui::setText(nameText, heroName());
     menu_ui::setText(healthText, menu_ui::number(fixed.health));
     menu_ui::setText(damageText, menu_ui::number(fixed.damage));
@@ -31,18 +34,26 @@ void HeroCardTutorial::loadHeroData(int id) {
     if (upgradeStat == upgradeStatus::ready) upgradeButtonUpdate();
 }
 
-std::string HeroCardTutorial::heroName() const {
+std::shared_ptr<HeroData> HeroCardTutorial::namingData() const {
     auto* manage = entity().getComponent<HeroDataManage>();
-    std::shared_ptr<HeroData> data = manage ? manage->GetData() : nullptr;
+    return manage ? manage->GetData() : nullptr;
+}
+
+std::string HeroCardTutorial::heroName() const {
+    std::shared_ptr<HeroData> data = namingData();
     return data ? data->getHeroName() : "";
 }
 
+// Paid and saved as in the real collection, at the card's fixed price. A
+// player replaying the tutorials with the progress kept may come here with
+// the hero at its last level: it is not raised past it.
 bool HeroCardTutorial::pay() {
-    if (!coinsReachPrice()) return false;
-    level += 1;
-    menu_ui::setText(levelText, std::to_string(level));
-    menu_ui::setText(levelDisplay, "Level " + std::to_string(level));
-    return true;
+    std::shared_ptr<HeroData> data = namingData();
+    if (data && data->isMaxLevel()) {
+        engine::logMessage("cant upgrade: " + heroName() + " is at the last level");
+        return false;
+    }
+    return payFromProgress();
 }
 
 void HeroCardTutorial::infoPressed() {

@@ -65,7 +65,7 @@ TEST(Simulate, WithoutUpgradesEveryLevelIsPlayedWithTheStartingCollection) {
     testing_support::CommandResult r = run("simulate --level 10 --battles 1 --strategy idle --no-upgrades", "2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("the starting collection (no upgrades)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Level 10: deck 2 (level 1), 1 (level 1), 0 (level 1); heroes 0-5 at levels 1 1 1 0 0 0"),
+    EXPECT_NE(r.out.find("Level 10: deck 0 (level 2), 2 (level 1), 1 (level 1); heroes 0-5 at levels 2 1 1 0 0 0"),
               std::string::npos)
         << r.out;
 }
@@ -73,7 +73,7 @@ TEST(Simulate, WithoutUpgradesEveryLevelIsPlayedWithTheStartingCollection) {
 TEST(Simulate, TheTextTableNamesTheCollectionAndEveryStrategy) {
     testing_support::CommandResult r = run("simulate --level 1 --battles 1 --strategy all", "2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("Level 1: deck 2 (level 1), 1 (level 1), 0 (level 1)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Level 1: deck 0 (level 2), 2 (level 1), 1 (level 1)"), std::string::npos) << r.out;
     for (const char* strategy : {"| rush | 1 |", "| focus | 1 |", "| balanced | 1 |", "| human | 1 |", "| idle | 1 |"})
         EXPECT_NE(r.out.find(strategy), std::string::npos) << strategy << "\n" << r.out;
     EXPECT_NE(r.out.find("5/5 battles"), std::string::npos) << "the progress bar ends full\n" << r.out;

@@ -2,10 +2,11 @@
 """The game as a player meets it, in a real window under Xvfb, tapped with
 real X pointer events (xdotool): from an empty store through the opening
 scene, the three tutorial battles (a sweet taken and the command points'
-step in them), the tutorial menus, the collection (an
-upgrade), the home menu, Level1 won by taps on the heroes' portraits and on
-the sugar seen on the screen, Level2 unlocked, Level1 won once more for the
-coins, and a hero bought. Every step keeps a screenshot of the X display and
+step in them), the tutorial menus (the knight's upgrade paid with the 200
+coins), the collection (the knight at level 2, the mage's upgrade refused for
+want of coins), the home menu, Level1 won by taps on the heroes' portraits
+and on the sugar seen on the screen, Level2 unlocked, Level1 won once more
+for the coins, and a hero bought. Every step keeps a screenshot of the X display and
 checks that it shows the scene (many colours, no colour covering the
 screen, the scene's own colours where they belong). At the end the store is
 read, the game gets SIGTERM and the store must still hold everything.
@@ -61,7 +62,7 @@ CONTROLS = {
     "level 1": (62, 310),
     "heroes": (270, 694),
     "card 0": (92, 256),
-    "card 0 upgrade": (92, 484),  # the second place of the open menu of a hero in the deck
+    "card 1 upgrade": (270, 393),  # offered on the card without a tap
     "card 3": (92, 592),
     "card 3 buy": (92, 820),
     "back": (120, 915),
@@ -561,17 +562,33 @@ def opening_and_tutorials(game):
     for control in ("tutorial card portrait", "tutorial card info", "tutorial info panel", "tutorial card upgrade"):
         game.tap_control(control, settle=1.0)
     game.wait_scene("ChooseHeroes", 10)
-    game.wait_store("the tutorials done", lambda s: s.get("FinishedMenuTutorial") == 1 and s.get("coins") == 200, 5)
+    game.wait_store("the tutorials done, the knight's upgrade paid",
+                    lambda s: s.get("FinishedMenuTutorial") == 1 and s.get("coins") == 0 and s.get("Hero_0_Level") == 2
+                    and s.get("xpLevel") == 4, 5)
 
 
-def upgrade_the_knight(game):
+def lines_of_log(game, text):
+    with open(game.log_path) as f:
+        return sum(1 for line in f if line.rstrip() == text)
+
+
+def knight_at_level_two(game):
+    """The collection as the tutorials leave it: the knight at level 2 with
+    no upgrade offered before player level 5, and the mage's 150 refused with
+    the 0 coins left."""
     time.sleep(1.0)
     expect_drawn(game.shot("collection"), "the collection", MENU)
     game.tap_control("card 0", settle=1.0)
     expect_drawn(game.shot("collection-card-menu"), "the knight's card menu", MENU)
-    game.tap_control("card 0 upgrade", settle=1.0)
-    game.wait_store("the knight at level 2", lambda s: s.get("Hero_0_Level") == 2 and s.get("coins") == 50, 5)
-    expect_drawn(game.shot("collection-upgraded"), "the collection after the upgrade", MENU)
+    game.tap_control("card 0", settle=1.0)  # closes it again
+    refusals = lines_of_log(game, "message: cant upgrade")
+    game.tap_control("card 1 upgrade", settle=1.0)
+    if lines_of_log(game, "message: cant upgrade") != refusals + 1:
+        raise Failure("the mage's upgrade without the coins was not refused in the log")
+    store = game.store_on_disk()
+    if store.get("Hero_0_Level") != 2 or store.get("Hero_1_Level") != 1 or store.get("coins") != 0:
+        raise Failure(f"a refused upgrade changed the store: {store}")
+    expect_drawn(game.shot("collection-upgrade-refused"), "the collection saying not enough coins", MENU)
     game.tap_control("back")
     game.wait_scene("HomeMenu", 10)
 
@@ -656,10 +673,10 @@ def play_through(binary, workdir, seed):
         started = time.time()
         opening_and_tutorials(game)
         log(f"tutorials done at {time.time() - started:.0f} s")
-        upgrade_the_knight(game)
+        knight_at_level_two(game)
         locked = win_level_one(game, "first")
         level_two_unlocked(game, locked)
-        # The archer costs 300: after the upgrade one win leaves at most 250.
+        # The archer costs 300: the tutorials leave no coins, one win brings at most 200.
         for round_name in ("again", "third"):
             if game.store_on_disk()["coins"] >= 300:
                 break

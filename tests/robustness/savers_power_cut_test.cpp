@@ -73,6 +73,13 @@ void buyAndUpgrade(MenuScreen& screen) {
     screen.tap("Screen/Card1/UpgradeButton");
 }
 
+void upgradeTheTutorialCard(MenuScreen& screen) {
+    screen.open("TutorialChooseHeroes");
+    screen.tap("Screen/Card0/Portrait");
+    screen.tap("Screen/Card0/UpgradeButton");
+    screen.t.run(2);
+}
+
 void resetFromTheSettings(MenuScreen& screen, const char* control) {
     screen.open("HomeMenu");
     screen.tap("Menu/SettingsButton");
@@ -93,6 +100,11 @@ TEST(SaversUnderPowerCuts, EverySaveLoadsAsTheStateBeforeOrAfterItAtEveryCrashPo
          with(kTutorialsDone, {{"coins", 1000}, {"xpLevel", 4}, {"player1", 0}, {"player2", 1}, {"player3", 2}, {"Hero_3_Level", 0}}),
          buyAndUpgrade,
          {{"Hero_3_Level", 1}, {"Hero_1_Level", 2}, {"coins", 550}, {"xpLevel", 6}}},
+        {"the tutorial collection's upgrade and the menu tutorial's end",
+         {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"coins", 200}, {"xpLevel", 3}, {"player1", 0}, {"player2", 1},
+          {"player3", 2}, {"Hero_0_Level", 1}},
+         upgradeTheTutorialCard,
+         {{"Hero_0_Level", 2}, {"coins", 0}, {"xpLevel", 4}, {"FinishedMenuTutorial", 1}}},
         {"the opening scene's first run: the reset and the tutorial flags",
          {{"coins", 999}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}},
          [](MenuScreen& screen) {

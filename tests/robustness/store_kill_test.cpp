@@ -3,7 +3,8 @@
 // complete state from before or after a save, and by SIGTERM or SIGINT, after
 // which it must hold everything the game wrote before the signal. The savers:
 // a battle of Level1; a purchase, a closed card menu and an upgrade in the
-// collection, each saved at once; and the settings' tutorial replay, which
+// collection, each saved at once; the tutorial collection's upgrade, saved
+// at once as well, then the menu tutorial's flag; and the settings' tutorial replay, which
 // resets, goes through the opening scene's first run (a second reset and
 // "tutorialPlayed") and writes the tutorial flags. The recording of a run
 // (--record) is a saver of its own: after a SIGKILL its lines are whole, or
@@ -73,6 +74,13 @@ void buyCloseAndUpgrade(testing_support::MenuScreen& screen) {
     }
 }
 
+void upgradeTheTutorialCard(testing_support::MenuScreen& screen) {
+    for (const char* control : {"Screen/Card0/Portrait", "Screen/Card0/UpgradeButton"}) {
+        screen.t.run(kFramesBetweenTaps);
+        screen.tap(control);
+    }
+}
+
 void soundSettings(testing_support::MenuScreen& screen) {
     for (const char* control : {"Menu/SettingsButton", "Settings/MusicSofter", "Settings/EffectsMute", "Settings/MusicMute"}) {
         screen.t.run(kFramesBetweenTaps);
@@ -101,6 +109,11 @@ const Saver kSavers[] = {
     {"Collection", "ChooseHeroes", 500,
      {{"tutorialPlayed", 1}, {"coins", 1000}, {"xpLevel", 4}, {"player1", 0}, {"player2", 1}, {"player3", 2}, {"Hero_3_Level", 0}},
      buyCloseAndUpgrade},
+    // The upgrade ends the menu tutorial and opens the real collection.
+    {"TutorialCollection", "TutorialChooseHeroes", 400,
+     {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 0}, {"coins", 200}, {"xpLevel", 3},
+      {"player1", 0}, {"player2", 1}, {"player3", 2}, {"Hero_0_Level", 1}},
+     upgradeTheTutorialCard},
     // The replay leads through the opening scene's three seconds into the first tutorial.
     {"TutorialReplay", "HomeMenu", 600,
      {{"tutorialPlayed", 1}, {"FinishedTutorial", 1}, {"FinishedMenuTutorial", 1}, {"coins", 5000}, {"playedlevel1", 1}},

@@ -54,9 +54,10 @@ void expectTutorialsDone(const nlohmann::json& store) {
     EXPECT_EQ(store["tutorialPlayed"], 1) << store.dump();
     EXPECT_EQ(store["FinishedTutorial"], 1);
     EXPECT_EQ(store["FinishedMenuTutorial"], 1);
-    EXPECT_EQ(store["coins"], 200) << "the first run's coins, spent on nothing";
+    EXPECT_EQ(store["coins"], 0) << "the first run's 200 coins, spent on the tutorial card's upgrade";
+    EXPECT_EQ(store["xpLevel"], 4);
     EXPECT_EQ(store["lastLevelCosen"], 1);
-    EXPECT_EQ(store["Hero_0_Level"], 1);
+    EXPECT_EQ(store["Hero_0_Level"], 2);
     EXPECT_EQ(store["sweetsHintShown"], 1) << "level 1's first play showed its hint";
 }
 

@@ -78,8 +78,8 @@ TEST(MenuTutorial, TutorialCardsShowTheirFixedValuesAndCard0ItsUpgradeFor200) {
 }
 
 // From the tutorial home menu by taps: level 1, the card, Info, close, Upgrade;
-// then the real collection with its go control, the progress as it was.
-TEST(MenuTutorial, TheArrowsLeadThroughCard0ToTheCollectionAndThePracticeUpgradeKeepsTheProgress) {
+// then the real collection with its go control and the upgrade paid.
+TEST(MenuTutorial, TheArrowsLeadThroughCard0ToTheCollectionWithItsUpgradePaid) {
     MenuScreen screen;
     engine::LogCapture log;
     afterTheBattleTutorials(screen.t.prefs);
@@ -110,28 +110,72 @@ TEST(MenuTutorial, TheArrowsLeadThroughCard0ToTheCollectionAndThePracticeUpgrade
     EXPECT_EQ(screen.t.prefs.getInt("FinishedMenuTutorial"), 1);
     EXPECT_TRUE(screen.shown("Screen/GoButton")) << "entered to play level 1";
     EXPECT_EQ(screen.t.prefs.getInt("lastLevelCosen"), 1);
-    EXPECT_EQ(screen.t.prefs.getInt("coins"), 200) << "a practice upgrade costs nothing";
-    EXPECT_EQ(screen.t.prefs.getInt("xpLevel"), 3);
-    EXPECT_EQ(screen.t.prefs.getInt("Hero_0_Level"), 1);
+    EXPECT_EQ(screen.t.prefs.getInt("coins", -1), 0) << "the upgrade cost its 200";
+    EXPECT_EQ(screen.t.prefs.getInt("xpLevel"), 4);
+    EXPECT_EQ(screen.t.prefs.getInt("Hero_0_Level"), 2);
+    EXPECT_EQ(screen.text("Screen/Card0/LevelDisplay"), "Level 2") << "the real card has the level bought";
+    EXPECT_EQ(screen.text("Screen/Bar/Coins/Value"), "0");
     EXPECT_EQ(log.count(LogLevel::Message, "cant upgrade"), 0u);
     EXPECT_EQ(log.errorCount(), 0u) << log.joined();
 }
 
-TEST(MenuTutorial, APracticeUpgradeWithoutTheCoinsSaysSoAndChangesNothing) {
-    MenuScreen screen;
-    engine::LogCapture log;
-    afterTheBattleTutorials(screen.t.prefs);
-    screen.t.prefs.setInt("coins", 199);
-    screen.open("TutorialChooseHeroes");
-    EXPECT_EQ(screen.at("Screen/Card0/UpgradeButton").getComponent<engine::UIImage>()->picture.path,
-              "art/ui/button_wide_disabled.png")
-        << "drawn disabled as in the real collection";
-    screen.world.findByName("Screen")->childByName("Card0")->getComponent<HeroCard>()->onUpgrade();
-    EXPECT_TRUE(log.contains(LogLevel::Message, "cant upgrade"));
-    EXPECT_TRUE(screen.shown("Screen/Card0/NoCoinsMessage"));
-    EXPECT_EQ(screen.text("Screen/Card0/NoCoinsMessage"), "Not enough coins");
-    EXPECT_EQ(screen.text("Screen/Card0/LevelDisplay"), "Level 1");
-    EXPECT_EQ(screen.at("GameStatus").getComponent<game::GameStatus>()->coins, 199);
+// The card's upgrade as the real card's: paid from the coins at the card's
+// price, the hero and the player a level up, the store on the disk at once
+// (no end of frame saves in this world); refused without the coins, with the
+// card's message and the log line; and never past the hero's last level.
+TEST(MenuTutorial, TheCardsUpgradeIsPaidAndSavedAtOnceOrRefusedAsInTheRealCollection) {
+    const struct Case {
+        const char* name;
+        int coins, heroLevel;
+        bool paid;
+        const char* message;  // the card's, or "" for none
+        const char* logLine;  // the refusal's, or "" for none
+    } cases[] = {{"exactly the price", 200, 1, true, "", ""},
+                 {"more than the price", 350, 1, true, "", ""},
+                 {"one coin short", 199, 1, false, "Not enough coins", "cant upgrade"},
+                 {"no coins", 0, 1, false, "Not enough coins", "cant upgrade"},
+                 {"the hero at its last level", 5000, 5, false, "", "cant upgrade: Candy Knight is at the last level"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuScreen screen;
+        afterTheBattleTutorials(screen.t.prefs);
+        screen.t.prefs.setInt("coins", c.coins);
+        screen.t.prefs.setInt("Hero_0_Level", c.heroLevel);
+        ASSERT_TRUE(screen.t.prefs.save());
+        screen.open("TutorialChooseHeroes");
+        EXPECT_EQ(screen.at("Screen/Card0/UpgradeButton").getComponent<engine::UIImage>()->picture.path,
+                  c.coins >= 200 ? "art/ui/button_wide.png" : "art/ui/button_wide_disabled.png")
+            << "drawn payable or not as in the real collection";
+        engine::LogCapture log;
+        cardOf(screen, 0).onUpgrade();
+
+        const int coins = c.paid ? c.coins - 200 : c.coins;
+        const int heroLevel = c.paid ? c.heroLevel + 1 : c.heroLevel;
+        const int xpLevel = c.paid ? 4 : 3;
+        const game::GameStatus& status = *screen.at("GameStatus").getComponent<game::GameStatus>();
+        EXPECT_EQ(status.coins, coins);
+        EXPECT_EQ(status.heroLevels[0], heroLevel);
+        EXPECT_EQ(status.xpLevel, xpLevel);
+        engine::PrefsStore onDisk(screen.t.prefs.path());
+        onDisk.load();
+        EXPECT_EQ(onDisk.getInt("coins", -1), coins);
+        EXPECT_EQ(onDisk.getInt("Hero_0_Level", -1), heroLevel);
+        EXPECT_EQ(onDisk.getInt("xpLevel", -1), xpLevel);
+
+        EXPECT_EQ(screen.text("Screen/Card0/LevelDisplay"), c.paid ? "Level " + std::to_string(heroLevel) : "Level 1");
+        EXPECT_EQ(screen.text("Screen/Bar/Coins/Value"), std::to_string(coins));
+        EXPECT_EQ(screen.text("Screen/DeckPanel/Slot1/LevelDisplay"), "Level " + std::to_string(heroLevel))
+            << "the deck's slot of hero 0 follows";
+        if (*c.logLine) {
+            EXPECT_TRUE(log.contains(LogLevel::Message, c.logLine)) << log.joined();
+        }
+        EXPECT_EQ(log.contains(LogLevel::Message, "cant upgrade"), *c.message != '\0') << log.joined();
+        EXPECT_EQ(screen.shown("Screen/Card0/NoCoinsMessage"), *c.message != '\0');
+        if (*c.message) {
+            EXPECT_EQ(screen.text("Screen/Card0/NoCoinsMessage"), c.message);
+        }
+        EXPECT_EQ(log.errorCount(), 0u) << log.joined();
+    }
 }
 
 TEST(MenuTutorial, OnceDoneTheMenuTutorialSendsThePlayerStraightToTheCollection) {
