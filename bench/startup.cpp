@@ -411,7 +411,9 @@ void registerAll() {
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RegisterBenchmark("battlePeakMemory", battlePeakMemory)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-    for (const auto& [name, what] : scenesToLoad()) {
+    for (const auto& [name, scene] : scenesToLoad()) {
+        // A copy of the binding: clang 14 cannot capture a structured binding.
+        const auto what = scene;
         benchmark::RegisterBenchmark(("sceneLoadCold/" + name).c_str(), [what](benchmark::State& s) { sceneLoad(s, what, true); })
             ->Unit(benchmark::kMillisecond)->Iterations(10);
         benchmark::RegisterBenchmark(("sceneReload/" + name).c_str(), [what](benchmark::State& s) { sceneLoad(s, what, false); })

@@ -215,11 +215,16 @@ struct FieldEntry {
         requires std::is_base_of_v<C, T>
     FieldEntry(FieldSpec<C, V> declared)  // NOLINT: tables list their entries directly
         : name(std::move(declared.name)) {
-        read = [m = declared.member, positive = declared.positive](T& obj, const Json& j, LoadContext& ctx) {
-            FieldCodec<V>::read(obj.*m, j, ctx);
-            if constexpr (std::is_arithmetic_v<V>)
+        // Only a number can be a period: other fields keep no flag (clang
+        // warns of a capture a lambda does not use).
+        if constexpr (std::is_arithmetic_v<V>) {
+            read = [m = declared.member, positive = declared.positive](T& obj, const Json& j, LoadContext& ctx) {
+                FieldCodec<V>::read(obj.*m, j, ctx);
                 if (positive && !(obj.*m > 0)) ctx.expected("a period of more than 0 seconds", j);
-        };
+            };
+        } else {
+            read = [m = declared.member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(obj.*m, j, ctx); };
+        }
     }
     template <typename C, typename R, typename... A>
         requires std::is_base_of_v<C, T>
