@@ -33,7 +33,7 @@ def series(path):
     return points
 
 
-def main(out, specs):
+def main(out, tables):
     font = ImageFont.truetype(FONT, 16)
     small = ImageFont.truetype(FONT, 13)
     image = Image.new("RGB", (WIDTH, HEIGHT), "white")
@@ -58,8 +58,8 @@ def main(out, specs):
     pen.text((LEFT + plot_w / 2, HEIGHT - 25), "level", font=font, fill="black", anchor="mm")
     pen.text((LEFT, 20), "Battles won, with the 95 % interval", font=font, fill="black", anchor="lm")
 
-    for n, spec in enumerate(specs):
-        label, path = spec.split("=", 1)
+    for n, table in enumerate(tables):
+        label, path = table.split("=", 1)
         colour = COLOURS[n % len(COLOURS)]
         points = series(path)
         pen.line([(x_of(l), y_of(r)) for l, r, _, _ in points], fill=colour, width=3)
