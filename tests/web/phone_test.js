@@ -225,6 +225,7 @@ class Run {
     this.failures = failures;
     // The game's debug log, line by line (the page runs it with --log /dev/stdout).
     this.log = [];
+    this.sinceAction = 0;
     page.on('console', m => { if (m.type() === 'log') this.log.push(m.text()); });
   }
 
@@ -239,11 +240,18 @@ class Run {
   }
 
   // Waits until the screen holds still on something that has content and
-  // differs from every named earlier screen; keeps it under `name`.
-  async waitForNewScreen(name, unlike, timeoutMs = stepTimeoutMs, quiet = false) {
+  // differs from every named earlier screen; keeps it under `name`. With a
+  // `scene`, the game must have logged that scene's load since the last tap
+  // (or page load) first: a slow machine can stall a slide-in long enough to
+  // look steady, and that screen must not pass for the next one.
+  async waitForNewScreen(name, unlike, { scene = null } = {}) {
     const start = Date.now();
+    if (scene && !(await this.waitForLogLine(new RegExp(`scene ${scene} loaded`), this.sinceAction))) {
+      this.fail(`${name}: the game did not load ${scene} within ${stepTimeoutMs / 1000} s`);
+      return false;
+    }
     let last = null;
-    while (Date.now() - start < timeoutMs) {
+    while (Date.now() - start < stepTimeoutMs) {
       const now = cells(await this.page.screenshot({ scale: 'css' }));
       const fresh = unlike.every(other => difference(now, this.shots[other].cells) > 12);
       if (last && hasContent(now) && fresh && difference(now, last) < 6) {
@@ -255,9 +263,8 @@ class Run {
       last = now;
       await this.page.waitForTimeout(200);
     }
-    if (quiet) return false;
     fs.writeFileSync(path.join(this.outDir, `${name}-timeout.png`), await this.page.screenshot());
-    this.fail(`${name}: no new, steady screen with content within ${timeoutMs / 1000} s`);
+    this.fail(`${name}: no new, steady screen with content within ${stepTimeoutMs / 1000} s`);
     return false;
   }
 
@@ -282,7 +289,13 @@ class Run {
     return null;
   }
 
+  // Where the game's log stood at the last tap or page load.
+  markAction() {
+    this.sinceAction = this.log.length;
+  }
+
   async tap(x, y) {
+    this.markAction();
     const at = onPage(this.phone, x, y);
     await this.page.touchscreen.tap(at.x, at.y);
   }
@@ -292,8 +305,15 @@ class Run {
     if (!ok) this.failures.push(`${this.phone.name}: ${what}`);
   }
 
+  // A failed check prints what the game logged last, and the log is kept in
+  // full beside the pictures: CI keeps only what the test printed.
   fail(what) {
     this.check(false, what);
+    console.log(`${this.phone.name}: the game's last log lines:\n  ${this.log.slice(-25).join('\n  ')}`);
+  }
+
+  keepLog() {
+    fs.writeFileSync(path.join(this.outDir, 'game.log'), this.log.join('\n') + '\n');
   }
 }
 
@@ -302,26 +322,27 @@ class Run {
 // collection, whose go control starts the battle.
 async function firstVisit(run, url, results) {
   const started = Date.now();
+  run.markAction();
   await run.page.goto(url);
   await gameDrawn(run.page);
-  if (!(await run.waitForNewScreen('opening', []))) return false;
+  if (!(await run.waitForNewScreen('opening', [], { scene: 'OpeningScene' }))) return false;
   // Until the opening scene is on the screen, as the test sees it.
   results.startup_seconds = (Date.now() - started) / 1000;
   results.first_frame_seconds = await firstFrameSeconds(run.page);
   results.sound_before_tap = await soundState(run.page);
   await checkBackingStore(run, results);
-  if (!(await run.waitForNewScreen('tutorial', ['opening']))) return false;
+  if (!(await run.waitForNewScreen('tutorial', ['opening'], { scene: 'Tutorial1.1' }))) return false;
   await run.tap(481, 921);  // the tutorial's skip control
-  if (!(await run.waitForNewScreen('home-menu', ['opening', 'tutorial']))) return false;
+  if (!(await run.waitForNewScreen('home-menu', ['opening', 'tutorial'], { scene: 'HomeMenu' }))) return false;
   results.sound_after_tap = await soundState(run.page);
   run.check(results.sound_after_tap === 'running', `the sound runs after the first tap (${results.sound_after_tap})`);
   await checkFullscreenAsked(run, results);
   await checkNoQuit(run, 270, 798, 'home-menu');  // where the desktop's quit control is
   await run.tap(62, 310);  // level 1's button
-  if (!(await run.waitForNewScreen('collection', ['home-menu', 'tutorial']))) return false;
+  if (!(await run.waitForNewScreen('collection', ['home-menu', 'tutorial'], { scene: 'ChooseHeroes' }))) return false;
   await checkBackInMenus(run);
   await run.tap(400, 915);  // the collection's go control
-  if (!(await run.waitForNewScreen('level1', ['collection', 'home-menu', 'tutorial']))) return false;
+  if (!(await run.waitForNewScreen('level1', ['collection', 'home-menu', 'tutorial'], { scene: 'Level1' }))) return false;
   await checkBattleInterruptions(run, results);
   const prefs = await storedPrefs(run.page);
   run.check(prefs && prefs.FinishedTutorial && prefs.FinishedTutorial.int === 1,
@@ -474,9 +495,10 @@ async function setHidden(page, hidden) {
 // comes the home menu, not the tutorial.
 async function secondVisit(run, results) {
   const started = Date.now();
+  run.markAction();
   await run.page.reload();
   await gameDrawn(run.page);
-  if (!(await run.waitForNewScreen('reload-opening', ['level1']))) return;
+  if (!(await run.waitForNewScreen('reload-opening', ['level1'], { scene: 'OpeningScene' }))) return;
   results.reload_startup_seconds = (Date.now() - started) / 1000;
   results.reload_first_frame_seconds = await firstFrameSeconds(run.page);
   const next = await run.waitForKnownScreen('reload-next', ['home-menu', 'tutorial']);
@@ -637,6 +659,7 @@ async function main() {
         await menuTutorialReload(run);
       }
       run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+      run.keepLog();
       await context.close();
     }
   } finally {
