@@ -1,13 +1,12 @@
 """The battle HUD's score bar as a tug-of-war (the two sides' halves, the
-marker where they meet, the middle mark, a badge for each side and the flash
-of a change) and the command-point meter. Shown at their own pixel size on
-the 540x960 screen, like the rest of ui/.
+marker where they meet, the middle mark and the flash of a change; its side
+badges are the team marks of marks.py) and the command-point meter. Shown at
+their own pixel size on the 540x960 screen, like the rest of ui/.
 """
-from draw import PAL, Canvas, blur, darker, edge, grow, inter, lighter, minus, star_points, union
+from draw import PAL, Canvas, blur, darker, edge, grow, inter, lighter, minus, union
 
 FRAME = PAL["choc"]
-PLAYER, PLAYER_LIGHT, PLAYER_DARK = PAL["blue"], PAL["blue_light"], PAL["blue_dark"]
-ENEMY, ENEMY_LIGHT, ENEMY_DARK = PAL["red"], PAL["red_light"], PAL["red_dark"]
+PLAYER, ENEMY = PAL["blue"], PAL["red"]
 
 # The halves are as wide as the room between the two badges on the frame.
 HALF_W, HALF_H = 268, 26
@@ -61,34 +60,6 @@ def score_bar_middle(w=12, h=48):
     c.fill(grow(notches, c.L(1.5)), PAL["ink"], 0.7)
     c.fill(notches, PAL["lemon"])
     c.fill(dashes, PAL["white"], 0.8)
-    return c
-
-
-def badge_player(s=48):
-    """The player's side: a round blue badge that says "You"."""
-    c = Canvas(s, s)
-    m = s / 2
-    disk = c.circle(m, m, m - 3)
-    c.fill(grow(disk, c.L(2)), PAL["cream"])
-    c.shape(disk, PLAYER, light=0.55, rim=0.6, rim_color=PLAYER_DARK)
-    word = c.text_mask((m, m + 1), "You", 15)
-    c.fill(blur(grow(word, c.L(1.5)), c.L(0.8)), PLAYER_DARK, 0.8)
-    c.fill(word, PAL["white"])
-    return c
-
-
-def badge_enemy(s=48):
-    """The enemy's side: a spiked red badge with an angry face, the look of
-    the enemies' respawn pads."""
-    c = Canvas(s, s)
-    m = s / 2
-    spikes = c.poly(star_points(m, m, m - 1, m - 7, n=12))
-    c.fill(grow(spikes, c.L(2)), PAL["cream"])
-    c.shape(spikes, ENEMY, light=0.5, rim=0.6, rim_color=ENEMY_DARK)
-    c.fill(c.circle(m, m + 1, 11), PAL["plum"], 0.9)
-    for side in (-1, 1):  # slanted eyes under a frown
-        c.fill(c.poly([(m + side * 2, m - 2), (m + side * 8, m - 5), (m + side * 8, m + 1)]), ENEMY_LIGHT)
-    c.fill(c.rrect(m - 4, m + 5, m + 4, m + 7.5, 1.2), ENEMY_LIGHT)
     return c
 
 
@@ -195,8 +166,6 @@ def build():
     yield "ui/score_bar_marker.png", score_bar_marker().result()
     yield "ui/score_bar_middle.png", score_bar_middle().result()
     yield "ui/score_bar_flash.png", score_bar_flash().result()
-    yield "ui/badge_player.png", badge_player().result()
-    yield "ui/badge_enemy.png", badge_enemy().result()
     yield "ui/icons/bolt.png", icon_bolt().result()
     yield "ui/icons/no_points.png", icon_no_points().result()
     yield "ui/no_points_arrow.png", no_points_arrow().result()
