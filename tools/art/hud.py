@@ -23,14 +23,17 @@ def score_bar_frame(w=340, h=42):
     return c
 
 
-def score_bar_half(col, w=HALF_W, h=HALF_H):
+def score_bar_half(col, slant, w=HALF_W, h=HALF_H):
     """One side's candy-striped half. The player's is cut from the left by the
     fill amount; the enemy's lies whole beneath it, so the two meet where the
-    score stands."""
+    score stands. The halves' stripes lean opposite ways (slant +1 or -1), so
+    where they meet shows without their colours too."""
     c = Canvas(w, h)
     bar = c.rrect(0, 0, w, h, 6)
     c.fill(bar, col)
-    stripes = union(*[c.poly([(x, 0), (x + 10, 0), (x + 10 - h, h), (x - h, h)]) for x in range(0, w + h, 22)])
+    lean = slant * h
+    stripes = union(*[c.poly([(x, 0), (x + 10, 0), (x + 10 - lean, h), (x - lean, h)])
+                      for x in range(-h, w + h, 22)])
     c.fill(inter(stripes, bar), lighter(col, 0.35), 0.8)
     c.fill(inter(bar, c.rrect(0, 0, w, h * 0.45, 0)), PAL["white"], 0.25)
     c.fill(c.rrect(6, 3, w - 6, 7, 2), PAL["white"], 0.45)
@@ -159,10 +162,10 @@ def no_points_arrow(w=40, h=28):
 
 def build():
     yield "ui/score_bar_frame.png", score_bar_frame().result()
-    yield "ui/score_bar_fill.png", score_bar_half(PLAYER).result()
+    yield "ui/score_bar_fill.png", score_bar_half(PLAYER, 1).result()
     # the player's half while behind: the same side, a shade darker
-    yield "ui/score_bar_fill_losing.png", score_bar_half(darker(PLAYER, 0.2)).result()
-    yield "ui/score_bar_enemy.png", score_bar_half(ENEMY).result()
+    yield "ui/score_bar_fill_losing.png", score_bar_half(darker(PLAYER, 0.2), 1).result()
+    yield "ui/score_bar_enemy.png", score_bar_half(ENEMY, -1).result()
     yield "ui/score_bar_marker.png", score_bar_marker().result()
     yield "ui/score_bar_middle.png", score_bar_middle().result()
     yield "ui/score_bar_flash.png", score_bar_flash().result()
