@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need (only those missing;
-# Xvfb, xdotool and Pillow for the window playthrough of tests/e2e/), then
+# Xvfb, xdotool and Pillow for the window playthrough of tests/e2e/, NumPy for
+# the colour-vision test), then
 # configures and builds into ${BUILD_DIR:-build}. Extra CMake options may be
 # passed in CMAKE_ARGS.
 set -euo pipefail
@@ -10,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libbox2d-dev librecast-dev nlohmann-json3-dev libcli11-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3
-          xvfb xdotool python3-pil)
+          xvfb xdotool python3-pil python3-numpy)
 source scripts/lib/packages.sh
 install_missing "${packages[@]}"
 

@@ -23,12 +23,13 @@ import fx
 import hazards
 import pickups
 import hud
+import marks
 import ui
 import units
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "art"))
-FAMILIES = (units, pickups, fx, field, hazards, ui, hud)
+FAMILIES = (units, pickups, fx, field, hazards, ui, hud, marks)
 FOLDERS = ("units", "pickups", "projectiles", "fx", "field", "hazards", "ui")
 
 

@@ -1,13 +1,12 @@
 """The battle HUD's score bar as a tug-of-war (the two sides' halves, the
-marker where they meet, the middle mark, a badge for each side and the flash
-of a change) and the command-point meter. Shown at their own pixel size on
-the 540x960 screen, like the rest of ui/.
+marker where they meet, the middle mark and the flash of a change; its side
+badges are the team marks of marks.py) and the command-point meter. Shown at
+their own pixel size on the 540x960 screen, like the rest of ui/.
 """
-from draw import PAL, Canvas, blur, darker, edge, grow, inter, lighter, minus, star_points, union
+from draw import PAL, Canvas, blur, darker, edge, grow, inter, lighter, minus, union
 
 FRAME = PAL["choc"]
-PLAYER, PLAYER_LIGHT, PLAYER_DARK = PAL["blue"], PAL["blue_light"], PAL["blue_dark"]
-ENEMY, ENEMY_LIGHT, ENEMY_DARK = PAL["red"], PAL["red_light"], PAL["red_dark"]
+PLAYER, ENEMY = PAL["blue"], PAL["red"]
 
 # The halves are as wide as the room between the two badges on the frame.
 HALF_W, HALF_H = 268, 26
@@ -24,14 +23,17 @@ def score_bar_frame(w=340, h=42):
     return c
 
 
-def score_bar_half(col, w=HALF_W, h=HALF_H):
+def score_bar_half(col, slant, w=HALF_W, h=HALF_H):
     """One side's candy-striped half. The player's is cut from the left by the
     fill amount; the enemy's lies whole beneath it, so the two meet where the
-    score stands."""
+    score stands. The halves' stripes lean opposite ways (slant +1 or -1), so
+    where they meet shows without their colours too."""
     c = Canvas(w, h)
     bar = c.rrect(0, 0, w, h, 6)
     c.fill(bar, col)
-    stripes = union(*[c.poly([(x, 0), (x + 10, 0), (x + 10 - h, h), (x - h, h)]) for x in range(0, w + h, 22)])
+    lean = slant * h
+    stripes = union(*[c.poly([(x, 0), (x + 10, 0), (x + 10 - lean, h), (x - lean, h)])
+                      for x in range(-h, w + h, 22)])
     c.fill(inter(stripes, bar), lighter(col, 0.35), 0.8)
     c.fill(inter(bar, c.rrect(0, 0, w, h * 0.45, 0)), PAL["white"], 0.25)
     c.fill(c.rrect(6, 3, w - 6, 7, 2), PAL["white"], 0.45)
@@ -61,34 +63,6 @@ def score_bar_middle(w=12, h=48):
     c.fill(grow(notches, c.L(1.5)), PAL["ink"], 0.7)
     c.fill(notches, PAL["lemon"])
     c.fill(dashes, PAL["white"], 0.8)
-    return c
-
-
-def badge_player(s=48):
-    """The player's side: a round blue badge that says "You"."""
-    c = Canvas(s, s)
-    m = s / 2
-    disk = c.circle(m, m, m - 3)
-    c.fill(grow(disk, c.L(2)), PAL["cream"])
-    c.shape(disk, PLAYER, light=0.55, rim=0.6, rim_color=PLAYER_DARK)
-    word = c.text_mask((m, m + 1), "You", 15)
-    c.fill(blur(grow(word, c.L(1.5)), c.L(0.8)), PLAYER_DARK, 0.8)
-    c.fill(word, PAL["white"])
-    return c
-
-
-def badge_enemy(s=48):
-    """The enemy's side: a spiked red badge with an angry face, the look of
-    the enemies' respawn pads."""
-    c = Canvas(s, s)
-    m = s / 2
-    spikes = c.poly(star_points(m, m, m - 1, m - 7, n=12))
-    c.fill(grow(spikes, c.L(2)), PAL["cream"])
-    c.shape(spikes, ENEMY, light=0.5, rim=0.6, rim_color=ENEMY_DARK)
-    c.fill(c.circle(m, m + 1, 11), PAL["plum"], 0.9)
-    for side in (-1, 1):  # slanted eyes under a frown
-        c.fill(c.poly([(m + side * 2, m - 2), (m + side * 8, m - 5), (m + side * 8, m + 1)]), ENEMY_LIGHT)
-    c.fill(c.rrect(m - 4, m + 5, m + 4, m + 7.5, 1.2), ENEMY_LIGHT)
     return c
 
 
@@ -188,15 +162,13 @@ def no_points_arrow(w=40, h=28):
 
 def build():
     yield "ui/score_bar_frame.png", score_bar_frame().result()
-    yield "ui/score_bar_fill.png", score_bar_half(PLAYER).result()
+    yield "ui/score_bar_fill.png", score_bar_half(PLAYER, 1).result()
     # the player's half while behind: the same side, a shade darker
-    yield "ui/score_bar_fill_losing.png", score_bar_half(darker(PLAYER, 0.2)).result()
-    yield "ui/score_bar_enemy.png", score_bar_half(ENEMY).result()
+    yield "ui/score_bar_fill_losing.png", score_bar_half(darker(PLAYER, 0.2), 1).result()
+    yield "ui/score_bar_enemy.png", score_bar_half(ENEMY, -1).result()
     yield "ui/score_bar_marker.png", score_bar_marker().result()
     yield "ui/score_bar_middle.png", score_bar_middle().result()
     yield "ui/score_bar_flash.png", score_bar_flash().result()
-    yield "ui/badge_player.png", badge_player().result()
-    yield "ui/badge_enemy.png", badge_enemy().result()
     yield "ui/icons/bolt.png", icon_bolt().result()
     yield "ui/icons/no_points.png", icon_no_points().result()
     yield "ui/no_points_arrow.png", no_points_arrow().result()

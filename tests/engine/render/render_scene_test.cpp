@@ -199,3 +199,40 @@ TEST(TurnedSprite, ThePictureTurnsWithTheSpriteAtRightAnglesAndBetween) {
                             });
     }
 }
+
+// A health bar's mark caps its left end, centred on it, `markSize` on a side
+// and drawn over the bar; a bar without one draws nothing past its end. The
+// mark here is the arrow picture, red on its left half and blue on its right.
+TEST(HealthBarMark, TheMarkCapsTheBarsLeftEndAtItsSizeOverTheBar) {
+    struct Case {
+        const char* what;
+        const char* barFields;
+        Rgba8 outsideTheEnd, aboveTheEnd, justInsideTheEnd, beyondTheMark;
+    };
+    const Rgba8 kFill = rgb(0.2f, 0.85f, 0.2f);
+    for (const Case& c : {Case{"with a mark", R"("mark": "art/arrow.png", "markSize": 1)", rgb(1, 0, 0),
+                                rgb(1, 0, 0), rgb(0, 0, 1), kFill},
+                           Case{"without a mark", R"("markSize": 1)", kBackground, kBackground, kFill, kFill}}) {
+        SCOPED_TRACE(c.what);
+        TestWorld t;
+        testing_support::TempDir dir;
+        // The bar spans world x -1 to 1 (pixels 170 to 370) at y 0 (row 480);
+        // its mark, one unit wide, pixels 120 to 220.
+        std::string scene = R"({"entities": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+             "components": {"Camera": {"orthographicSize": 4.8, "backgroundColor": [0.1, 0.1, 0.1]}}},
+            {"name": "Bar", "components": {"HealthBar": {"size": [2, 0.2], )" + std::string(c.barFields) + R"(}}}]})";
+        Presentation& presentation = Presentation::of(*t.world);
+        presentation.openOffscreen(540, 960);
+        t.world->scenes().loadNow(dir.write("Bar.json", scene).string());
+        t.run(2);
+        Image image = presentation.capture();
+        expectPixels(image, {
+                                {140, 480, c.outsideTheEnd, "left of the bar's end"},
+                                {200, 480, c.justInsideTheEnd, "just inside the bar's end"},
+                                {240, 480, c.beyondTheMark, "the bar past the mark"},
+                                {150, 440, c.aboveTheEnd, "above the bar's end, within the mark's height"},
+                                {150, 540, kBackground, "below the mark"},
+                            });
+    }
+}
