@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 # The engine's module order (docs/architecture.md), then the check's own cases.
 python3 scripts/check_includes.py
 python3 scripts/check_includes_test.py
+# The docs' paths, module table and registered types against the repository and the built game.
+python3 scripts/check_docs.py --binary "${BUILD_DIR:-build}/sugar-tactics"
 # CTEST_ARGS: more ctest options, e.g. -E NAME to leave a test out.
 # shellcheck disable=SC2086 # several options
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" ${CTEST_ARGS:-}
