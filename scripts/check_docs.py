@@ -44,14 +44,15 @@ def named_paths(text):
                 yield number, prefix + match.group(1) + (following if following in "*<{" else "")
 
 
-def missing_paths(doc):
+def missing_paths(doc, root=ROOT):
+    """A fault for each path that `doc` names and `root` does not hold."""
     faults = []
     for number, path in named_paths(doc.read_text(encoding="utf-8")):
         tail = path.rstrip(".,:;")
-        if any(mark in path for mark in PATTERN_MARKS) or tail.endswith("/.."):
+        if any(mark in path for mark in PATTERN_MARKS):
             continue
-        if not (ROOT / tail).exists():
-            faults.append(f"{doc.relative_to(ROOT)}:{number}: no such file or folder: {tail}")
+        if not (root / tail).exists():
+            faults.append(f"{doc.relative_to(root)}:{number}: no such file or folder: {tail}")
     return faults
 
 
