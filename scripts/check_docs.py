@@ -4,7 +4,8 @@
     python3 scripts/check_docs.py [--binary PATH]
 
 Fails (status 1, one line per fault) when a file or folder that docs/*.md
-names does not exist, when the module table of docs/architecture.md differs
+names does not exist, when a table row of a component names a field it
+does not have, when the module table of docs/architecture.md differs
 from the order scripts/check_includes.py enforces or from the game's own
 (--dump-registry), when the registered types section is not what
 scripts/registry_docs.py makes, or when a header of the game's subsystems
@@ -31,6 +32,8 @@ PATH = re.compile(r"(?<![\w./-])((?:%s)/[\w./+-]*)" % "|".join(TOP_FOLDERS))
 ENGINE_PATH = re.compile(r"(?<![\w./-])(engine/[\w./+-]*\.(?:h|cpp))")
 PATTERN_MARKS = ("<", "*", "{", "...")
 MODULE_ROW = re.compile(r"^(\d+)\s+([a-z]+)\s{2,}\S")
+# A table row of a component's fields.
+FIELD_ROW = re.compile(r"^\| `(\w+)` \| (.*)\|$")
 # What no header of a subsystem includes (docs/architecture.md, "Declaring fields once").
 FORBIDDEN_IN_SUBSYSTEM_HEADERS = re.compile(r'^\s*#\s*include\s*[<"](nlohmann/json\.hpp|engine/data/entity_spec\.h)[>"]')
 
@@ -94,6 +97,21 @@ def section_faults(registry):
     return []
 
 
+def field_row_faults(doc, registry, root=ROOT):
+    """A fault for each name in a table row "| `Type` | ... `field` ... |" of
+    `doc` that is no field or operation of that registered type."""
+    known = {t["name"]: {f["name"] for f in t["fields"]} | set(t["operations"]) for t in registry["types"]}
+    faults = []
+    for number, line in enumerate(doc.read_text(encoding="utf-8").splitlines(), 1):
+        match = FIELD_ROW.match(line)
+        if not match or match.group(1) not in known:
+            continue
+        for name in re.findall(r"`(\w+)`", match.group(2)):
+            if name not in known[match.group(1)]:
+                faults.append(f"{doc.relative_to(root)}:{number}: {match.group(1)} has no field or operation {name}")
+    return faults
+
+
 def header_faults():
     faults = []
     for header in sorted((ROOT / "src").glob("*/*.h")):
@@ -109,7 +127,7 @@ def check(binary):
     registry = registry_docs.dump(binary)
     faults = []
     for doc in sorted(DOCS.glob("*.md")):
-        faults += missing_paths(doc)
+        faults += missing_paths(doc) + field_row_faults(doc, registry)
     return faults + module_faults(registry) + section_faults(registry) + header_faults()
 
 

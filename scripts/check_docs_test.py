@@ -56,5 +56,28 @@ class ModuleTable(unittest.TestCase):
         self.assertEqual(check_docs.documented_modules(MODULE_TABLE), {"physics": 3, "data": 2, "core": 1})
 
 
+class FieldRows(unittest.TestCase):
+    REGISTRY = {"types": [{"name": "Camera", "fields": [{"name": "orthographicSize", "type": "float"}],
+                           "operations": ["shake"]}]}
+    # (what the case shows, a row, the faults expected)
+    CASES = [
+        ("a field and an operation", "| `Camera` | `orthographicSize` 5, operation `shake` |", []),
+        ("a misspelt field", "| `Camera` | `orthographicSise` 5 |",
+         ["docs/case.md:1: Camera has no field or operation orthographicSise"]),
+        ("a type the game does not register", "| `Lens` | `focus` |", []),
+        ("a row of another table", "| `Camera` follows | the hero |", []),
+    ]
+
+    def test_each_name_in_a_row_is_a_field_or_an_operation_of_its_type(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            (root / "docs").mkdir()
+            doc = root / "docs" / "case.md"
+            for what, row, faults in self.CASES:
+                with self.subTest(what):
+                    doc.write_text(row + "\n")
+                    self.assertEqual(check_docs.field_row_faults(doc, self.REGISTRY, root), faults)
+
+
 if __name__ == "__main__":
     unittest.main()
