@@ -1,5 +1,6 @@
 // --watch in a real headless run: a designer saves the files of the running
-// scene, and the game reloads it, or keeps it and shows why not.
+// scene, and the game reloads it, or keeps it and shows why not, until the
+// fix (a good save, or the missing file written).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +136,11 @@ TEST(SceneWatch, AGoodSaveReloadsABrokenOneKeepsTheSceneAndShowsWhyAndTheFixRelo
              after = panelPixel(world);
              return !has(world, "LoadErrorPanel");
          }},
+        // A scene that names a template not written yet loads once it is.
+        {[&] { dir.write("assets/scenes/WatchTest.json", fill(kScene, R"(, {"template": "templates/watch/Flag.json"})")); },
+         [&](engine::World& world) { return has(world, "LoadErrorPanel"); }},
+        {[&] { dir.write("assets/templates/watch/Flag.json", R"({"format": 1, "name": "NewFlag"})"); },
+         [&](engine::World& world) { return has(world, "NewFlag") && !has(world, "LoadErrorPanel"); }},
     };
     Designer* designer = nullptr;
     engine::LogCapture log;

@@ -198,7 +198,7 @@ private:
     std::set<std::string> files_;
 };
 
-void Assets::noteUse(const std::string& relative) {
+void Assets::noteUse(const std::string& relative) const {
     const auto known = uses_.find(relative);
     for (std::set<std::string>* record : openRecords_) {
         record->insert(relative);
@@ -243,6 +243,9 @@ std::string Assets::displayPath(std::string_view relative) const {
 }
 
 bool Assets::exists(std::string_view relative) const {
+    // Asked during a load, a missing file counts as read: its creation is
+    // then a change that a watch hears.
+    if (relative.ends_with(".json")) noteUse(std::string(relative));
     std::error_code ec;
     return fs::is_regular_file(fullPath(relative), ec);
 }

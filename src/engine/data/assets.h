@@ -73,9 +73,9 @@ private:
     void applyEntity(EntitySpec& node, const Json& j, LoadContext& ctx, bool documentRoot);
     void parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx);
     void validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string& file);
-    // Records that the load under way reads `relative` (and, for a cached
+    // Records that the loads under way read `relative` (and, for a cached
     // template or data asset, what that one read).
-    void noteUse(const std::string& relative);
+    void noteUse(const std::string& relative) const;
     class UseRecord;
 
     std::string root_;
