@@ -212,7 +212,8 @@ void Assets::forget(const std::vector<std::string>& changedFiles) {
         if (changed.contains(fullPath(relative))) return true;
         const auto known = uses_.find(relative);
         if (known == uses_.end()) return false;
-        return std::ranges::any_of(known->second, [&](const std::string& f) { return changed.contains(fullPath(f)); });
+        return std::any_of(known->second.begin(), known->second.end(),
+                           [&](const std::string& f) { return changed.contains(fullPath(f)); });
     };
     std::erase_if(templates_, [&](const auto& entry) { return touched(entry.first); });
     std::erase_if(dataAssets_, [&](const auto& entry) { return touched(entry.first); });

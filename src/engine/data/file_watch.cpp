@@ -97,7 +97,8 @@ std::vector<std::string> FileWatch::changedByKernel() {
             const auto folder = folders_.find(event->wd);
             if (folder == folders_.end() || event->len == 0) continue;
             const std::string file = (fs::path(folder->second) / event->name).string();
-            if (std::ranges::find(files_, file) != files_.end() && std::ranges::find(found, file) == found.end())
+            if (std::find(files_.begin(), files_.end(), file) != files_.end() &&
+                std::find(found.begin(), found.end(), file) == found.end())
                 found.push_back(file);
         }
     }
