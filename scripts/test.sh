@@ -8,6 +8,9 @@ python3 scripts/check_includes.py
 python3 scripts/check_includes_test.py
 # The colour-vision pictures' simulation (Debian's interpreter: Pillow and NumPy).
 /usr/bin/python3 -B tools/colour_vision/simulate_test.py
+# The docs' paths, module table and registered types against the repository and the built game.
+python3 scripts/check_docs.py --binary "${BUILD_DIR:-build}/sugar-tactics"
+python3 scripts/check_docs_test.py
 # CTEST_ARGS: more ctest options, e.g. -E NAME to leave a test out.
 # shellcheck disable=SC2086 # several options
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" ${CTEST_ARGS:-}

@@ -13,6 +13,8 @@
 #include <random>
 
 #include "app/recording.h"
+#include "app/registry_dump.h"
+#include "app/scene_watch.h"
 #include "game_registry.h"
 #include "engine/data/assets.h"
 #include "engine/audio/audio_device.h"
@@ -389,6 +391,7 @@ int playGame(const Options& options, Session& session, engine::PrefsStore& store
         bot->start(world);
         world.addOwnedSystem(std::move(bot));
     }
+    if (options.watch) world.addOwnedSystem(std::make_unique<SceneWatch>());
     if (beforeLoop) beforeLoop(world);
     Outcome outcome = play(options, session, world, store);
     engine::closeLogFile();
@@ -412,6 +415,10 @@ std::string storePath(const Options& options, const Session& session) {
 int run(const Options& options, const BeforeLoop& beforeLoop) {
     if (options.version) {
         std::cout << "sugar-tactics " << ST_VERSION << "\n";
+        return 0;
+    }
+    if (options.dumpRegistry) {
+        std::cout << dumpRegistry().dump(2) << std::endl;
         return 0;
     }
     SdlShutdown sdlShutdown;

@@ -29,7 +29,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     auto* replay = cli.add_option("--replay", out.replayPath,
                                   "Play the recording FILE again, ending with the report it recorded");
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the game was built with)");
+#ifndef __EMSCRIPTEN__
+    // A page has no scene files of its own to edit.
+    cli.add_flag("--watch", out.watch,
+                 "Reload the scene when its file, or a template or data file it uses, changes on disk");
+#endif
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
+    cli.add_flag("--dump-registry", out.dumpRegistry,
+                 "Print the registered components and data types with their fields, the engine systems and "
+                 "the engine's module order as JSON, and exit");
     cli.add_flag("--version", out.version, "Print the version and exit");
     std::string autoplay;
     cli.add_option("--autoplay", autoplay, "A bot plays the heroes' side by taps: " + strategyList())

@@ -38,7 +38,9 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     std::string assetsDir;
+    bool watch = false;  // reload the scene when its files change (desktop only)
     bool dumpPrefs = false;
+    bool dumpRegistry = false;
     bool version = false;
     std::optional<play::Player> autoplay;  // a bot plays the heroes' side
     play::HumanPace humanPace;             // of the human bot

@@ -21,6 +21,7 @@ engine::PrefsStore* prefs() {
 engine::FieldEntry<HeroData> byLevelList(std::string name, std::vector<int> HeroData::*member) {
     engine::FieldEntry<HeroData> entry;
     entry.name = std::move(name);
+    entry.typeName = &engine::FieldTypeName<std::vector<int>>::get;
     entry.read = [member](HeroData& data, const engine::Json& j, engine::LoadContext& ctx) {
         engine::FieldCodec<std::vector<int>>::read(data.*member, j, ctx);
         if ((data.*member).empty()) ctx.expected("an array with an entry for each level", j);

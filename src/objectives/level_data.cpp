@@ -14,6 +14,7 @@ namespace {
 engine::FieldEntry<LevelData> rewardsByStars(std::string name, std::array<int, 3> LevelData::*member) {
     engine::FieldEntry<LevelData> entry;
     entry.name = std::move(name);
+    entry.typeName = &engine::FieldTypeName<std::array<int, 3>>::get;
     entry.read = [member](LevelData& data, const engine::Json& j, engine::LoadContext& ctx) {
         std::vector<int> rewards;
         engine::FieldCodec<std::vector<int>>::read(rewards, j, ctx);

@@ -82,7 +82,7 @@ def controller(kind):
 def text(kind):
     """The controller as JSON with one state or transition a line."""
     c = controller(kind)
-    lines = ["{", f'  "type": {json.dumps(c["type"])},', f'  "parameters": {json.dumps(c["parameters"])},',
+    lines = ["{", '  "format": 1,', f'  "type": {json.dumps(c["type"])},', f'  "parameters": {json.dumps(c["parameters"])},',
              '  "states": [']
     lines += ["    " + json.dumps(s) + ("," if i + 1 < len(c["states"]) else "") for i, s in enumerate(c["states"])]
     lines.append("  ],")

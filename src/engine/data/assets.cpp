@@ -1,5 +1,6 @@
 #include "engine/data/assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/data/entity_spec.h"
+#include "engine/data/file_format.h"
 #include "engine/data/registry.h"
 #include "engine/core/world.h"
 
@@ -182,6 +184,44 @@ void checkTree(const EntitySpec& node, ScopeStack& scopes, CheckingResolver& res
 
 }  // namespace
 
+// Collects what one load reads while it lives, also when the load throws.
+class Assets::UseRecord {
+public:
+    explicit UseRecord(Assets& assets) : assets_(assets) { assets_.openRecords_.push_back(&files_); }
+    ~UseRecord() { assets_.openRecords_.pop_back(); }
+    UseRecord(const UseRecord&) = delete;
+    UseRecord& operator=(const UseRecord&) = delete;
+    const std::set<std::string>& files() const { return files_; }
+
+private:
+    Assets& assets_;
+    std::set<std::string> files_;
+};
+
+void Assets::noteUse(const std::string& relative) const {
+    const auto known = uses_.find(relative);
+    for (std::set<std::string>* record : openRecords_) {
+        record->insert(relative);
+        if (known != uses_.end()) record->insert(known->second.begin(), known->second.end());
+    }
+}
+
+void Assets::forget(const std::vector<std::string>& changedFiles) {
+    const std::set<std::string> changed(changedFiles.begin(), changedFiles.end());
+    auto touched = [&](const std::string& relative) {
+        if (changed.contains(fullPath(relative))) return true;
+        const auto known = uses_.find(relative);
+        if (known == uses_.end()) return false;
+        return std::any_of(known->second.begin(), known->second.end(),
+                           [&](const std::string& f) { return changed.contains(fullPath(f)); });
+    };
+    std::erase_if(templates_, [&](const auto& entry) { return touched(entry.first); });
+    std::erase_if(dataAssets_, [&](const auto& entry) { return touched(entry.first); });
+    std::erase_if(uses_, [&](const auto& entry) {
+        return !templates_.contains(entry.first) && !dataAssets_.contains(entry.first);
+    });
+}
+
 Assets::Assets(std::string root, Registry& registry) : root_(std::move(root)), registry_(registry) {}
 
 Assets::~Assets() = default;
@@ -204,6 +244,9 @@ std::string Assets::displayPath(std::string_view relative) const {
 }
 
 bool Assets::exists(std::string_view relative) const {
+    // Asked during a load, a missing file counts as read: its creation is
+    // then a change that a watch hears.
+    if (relative.ends_with(".json")) noteUse(std::string(relative));
     std::error_code ec;
     return fs::is_regular_file(fullPath(relative), ec);
 }
@@ -214,11 +257,14 @@ Json Assets::readJson(std::string_view relative) const {
     if (!in || !exists(relative)) throw LoadError(shown + ": missing file");
     std::ostringstream text;
     text << in.rdbuf();
+    Json document;
     try {
-        return Json::parse(text.str());
+        document = Json::parse(text.str());
     } catch (const Json::exception& e) {  // a syntax error, or a number beyond any double
         throw LoadError(shown + ": invalid JSON: " + e.what());
     }
+    takeFileFormat(document, shown);
+    return document;
 }
 
 const Layers& Assets::layers() {
@@ -345,8 +391,10 @@ void Assets::validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, 
 }
 
 std::shared_ptr<const EntityTemplate> Assets::loadTemplate(std::string_view relative) {
-    if (auto it = templates_.find(relative); it != templates_.end()) return it->second;
     std::string key(relative);
+    noteUse(key);
+    if (auto it = templates_.find(relative); it != templates_.end()) return it->second;
+    UseRecord record(*this);
     loading_.insert(key);
     struct Done {
         std::set<std::string, std::less<>>& set;
@@ -368,11 +416,14 @@ std::shared_ptr<const EntityTemplate> Assets::loadTemplate(std::string_view rela
     ScopeStack scopes{&templ->root};
     checkTree(templ->root, scopes, resolver, *this);
     templates_[key] = templ;
+    uses_[key] = record.files();
     return templ;
 }
 
 std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
+    noteUse(std::string(relative));
     if (auto it = dataAssets_.find(relative); it != dataAssets_.end()) return it->second;
+    UseRecord record(*this);
     std::string shown = displayPath(relative);
     Json j = readJson(relative);
     LoadContext ctx(shown, *this, registry_);
@@ -391,6 +442,7 @@ std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
     type->readFields(type->assetObject(asset.get()), fields, ctx);
     asset->assetPath_ = std::string(relative);
     dataAssets_[std::string(relative)] = asset;
+    uses_[std::string(relative)] = record.files();
     asset->onLoaded();
     return asset;
 }
@@ -398,6 +450,16 @@ std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
 SceneSpec Assets::loadScene(std::string_view relativeOrAbsolute) {
     SceneSpec scene;
     scene.file = displayPath(relativeOrAbsolute);
+    UseRecord record(*this);
+    noteUse(std::string(relativeOrAbsolute));
+    struct KeepFiles {  // also when the scene fails: its fix is in one of them
+        Assets& assets;
+        const UseRecord& record;
+        ~KeepFiles() {
+            assets.lastSceneFiles_.clear();
+            for (const std::string& f : record.files()) assets.lastSceneFiles_.push_back(assets.fullPath(f));
+        }
+    } keep{*this, record};
     Json j = readJson(relativeOrAbsolute);
     LoadContext ctx(scene.file, *this, registry_);
     if (!j.is_object()) ctx.expected("a scene object", j);

@@ -50,7 +50,8 @@ public:
     // How a file is named in messages: "assets/scenes/Level1.json".
     std::string displayPath(std::string_view relative) const;
     bool exists(std::string_view relative) const;
-    // Parses a file of the assets folder (or, when `relative` is absolute, any file).
+    // Parses a file of the assets folder (or, when `relative` is absolute, any
+    // file) and takes its format number (file_format.h).
     Json readJson(std::string_view relative) const;
 
     const Layers& layers();
@@ -58,6 +59,12 @@ public:
     std::shared_ptr<DataAsset> loadDataAsset(std::string_view relative);
     // Parses and checks a whole scene file; throws LoadError on any fault.
     SceneSpec loadScene(std::string_view relativeOrAbsolute);
+    // The files the last loadScene read (the scene's own, its templates' and
+    // data files', as full paths), also when it failed: what to watch for a fix.
+    const std::vector<std::string>& lastSceneFiles() const { return lastSceneFiles_; }
+    // Drops the cached templates and data assets that read one of these files
+    // (full paths), so that the next load reads them again.
+    void forget(const std::vector<std::string>& changedFiles);
 
 private:
     // `documentRoot`: the root of a template file, whose own scope it is.
@@ -66,6 +73,10 @@ private:
     void applyEntity(EntitySpec& node, const Json& j, LoadContext& ctx, bool documentRoot);
     void parseComponents(const Json& j, EntitySpec& node, LoadContext& ctx);
     void validate(std::vector<EntitySpec>& roots, EntitySpec* templateRoot, const std::string& file);
+    // Records that the loads under way read `relative` (and, for a cached
+    // template or data asset, what that one read).
+    void noteUse(const std::string& relative) const;
+    class UseRecord;
 
     std::string root_;
     Registry& registry_;
@@ -74,6 +85,10 @@ private:
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> dataAssets_;
     std::set<std::string, std::less<>> loading_;  // catches templates that include themselves
     int instanceDepth_ = 0;  // template instances above the entity being parsed, in its document
+    // For each cached template and data asset, the files it read beside its own.
+    std::map<std::string, std::set<std::string>, std::less<>> uses_;
+    std::vector<std::set<std::string>*> openRecords_;  // the loads under way, innermost last
+    std::vector<std::string> lastSceneFiles_;
 };
 
 // Creates a template's entity (with its children) at a world position and

@@ -1,6 +1,11 @@
 #include "engine/data/fields.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <regex>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/assets.h"
@@ -9,6 +14,15 @@
 #include "engine/data/registry.h"
 
 namespace engine {
+
+std::string shortTypeName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    const std::string full = status == 0 ? demangled.get() : type.name();
+    static const std::regex kNamespace("[A-Za-z_][A-Za-z_0-9]*::");
+    return std::regex_replace(full, kNamespace, "");
+}
 
 void FieldCodec<bool>::read(bool& out, const Json& j, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.expected("true or false", j);

@@ -12,6 +12,7 @@
 // The codecs see JSON only as a declared type: the templates below reach a
 // document through the out-of-line helpers, so that the files defining tables
 // compile without the JSON library; only the files that parse include it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,9 +203,51 @@ constexpr OpArgKind argKindOf() {
 }
 }  // namespace detail
 
+// ------------------------------------------------------------ type names
+
+// A C++ type as the registry's dump shows it: demangled, without namespaces
+// ("Vec2", "Ref<Health>").
+std::string shortTypeName(const std::type_info& type);
+
+// How the dump names a field's type: "float", "string", "list of Vec2",
+// "Ref<Health>", "HeroData" (a data asset), "Look (Plain, Outlined)".
+template <typename V, typename = void>
+struct FieldTypeName {
+    static std::string get() { return shortTypeName(typeid(V)); }
+};
+template <>
+struct FieldTypeName<std::string> {
+    static std::string get() { return "string"; }
+};
+template <typename V>
+struct FieldTypeName<std::vector<V>> {
+    static std::string get() { return "list of " + FieldTypeName<V>::get(); }
+};
+template <typename V, size_t N>
+struct FieldTypeName<std::array<V, N>> {
+    static std::string get() { return "list of " + std::to_string(N) + " " + FieldTypeName<V>::get(); }
+};
+template <typename T>
+struct FieldTypeName<std::shared_ptr<T>> {
+    static std::string get() { return shortTypeName(typeid(T)); }
+};
+template <typename E>
+struct FieldTypeName<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string get() {
+        std::string names;
+        for (const auto& [value, name] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+        return shortTypeName(typeid(E)) + " (" + names + ")";
+    }
+};
+
+// ------------------------------------------------------------ entries
+
 template <typename T>
 struct FieldEntry {
     std::string name;
+    // Made only when asked (the registry's dump), not at every start; an
+    // entry made by hand names its type too.
+    std::string (*typeName)() = nullptr;
     bool isOperation = false;
     std::function<void(T&, const Json&, LoadContext&)> read;
     OpArgKind argKind = OpArgKind::None;
@@ -214,7 +257,7 @@ struct FieldEntry {
     template <typename C, typename V>
         requires std::is_base_of_v<C, T>
     FieldEntry(FieldSpec<C, V> declared)  // NOLINT: tables list their entries directly
-        : name(std::move(declared.name)) {
+        : name(std::move(declared.name)), typeName(&FieldTypeName<V>::get) {
         // Only a number can be a period: other fields keep no flag (clang
         // warns of a capture a lambda does not use).
         if constexpr (std::is_arithmetic_v<V>) {
@@ -251,6 +294,7 @@ public:
         for (const FieldEntry<Base>& b : base.entries()) {
             FieldEntry<T> e;
             e.name = b.name;
+            e.typeName = b.typeName;
             e.isOperation = b.isOperation;
             e.argKind = b.argKind;
             if (b.read) e.read = [f = b.read](T& obj, const Json& j, LoadContext& ctx) { f(obj, j, ctx); };

@@ -26,6 +26,12 @@ struct OpInfo {
     std::function<void(void*, const OpArg&)> invoke;
 };
 
+// A field as the registry's dump lists it.
+struct FieldInfo {
+    std::string name;
+    std::string (*typeName)() = nullptr;
+};
+
 struct TypeInfo : RegisteredType {
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
@@ -35,6 +41,7 @@ struct TypeInfo : RegisteredType {
     // Reads one field by name; false when the type has no such field.
     std::function<bool(void* object, std::string_view field, const Json& value, LoadContext& ctx)> readField;
     std::vector<OpInfo> operations;
+    std::vector<FieldInfo> fieldInfos;  // in the table's order
     // The most-derived object behind a base pointer, as readField and the
     // operations expect it (safe with several base classes).
     std::function<void*(Component*)> componentObject;
@@ -105,6 +112,8 @@ private:
                     }
                 return false;
             };
+            for (const auto& entry : T::fields.entries())
+                if (!entry.isOperation) info->fieldInfos.push_back({entry.name, entry.typeName});
             for (const auto& entry : T::fields.entries())
                 if (entry.isOperation)
                     info->operations.push_back(

@@ -82,6 +82,7 @@ void SceneManager::switchTo(const Target& target) {
     activeName_ = target.name;
     activeIndex_ = target.index;
     activeFile_ = target.file;
+    activeFiles_ = world_.assets().lastSceneFiles();
     instantiateScene(world_, scene);
     // The log tells where a run was: a window run has no report until it ends.
     logMessage("scene " + target.name + " loaded");

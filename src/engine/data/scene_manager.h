@@ -38,6 +38,10 @@ public:
     // -1 for a scene loaded from a file outside the build list.
     int activeBuildIndex() const { return activeIndex_; }
     int buildIndexOf(std::string_view name) const;
+    // The active scene's file (relative to the assets folder, or absolute),
+    // and every file its load read (full paths).
+    const std::string& activeFile() const { return activeFile_; }
+    const std::vector<std::string>& activeFiles() const { return activeFiles_; }
     std::string nameAt(int buildIndex) const;
 
     // Loads at once (start-up); a name, a build index in decimal, or the path
@@ -71,6 +75,7 @@ private:
     std::string activeName_;
     int activeIndex_ = -1;
     std::string activeFile_;
+    std::vector<std::string> activeFiles_;
     std::optional<std::string> pending_;
 };
 
