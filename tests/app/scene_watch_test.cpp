@@ -57,13 +57,15 @@ std::string fill(const char* pattern, const std::string& a, const std::string& b
 
 // Saves one file at a time, each once the game shows what the last save
 // must bring; gives up (and ends the run) after a generous number of frames.
+// Counts the steps seen into the test's own variable: the system goes with
+// the world when the run ends.
 class Designer : public engine::EngineSystem {
 public:
     struct Step {
         std::function<void()> save;
         std::function<bool(engine::World&)> seen;
     };
-    explicit Designer(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    Designer(std::vector<Step> steps, size_t& seen) : steps_(std::move(steps)), next_(seen) {}
 
     void onEndOfFrame(engine::World& world) override {
         if (done()) return;
@@ -80,12 +82,11 @@ public:
         }
     }
     bool done() const { return next_ == steps_.size(); }
-    size_t stepsSeen() const { return next_; }
 
 private:
     static constexpr int kPatienceFrames = 600;
     std::vector<Step> steps_;
-    size_t next_ = 0;
+    size_t& next_;
     bool saved_ = false;
     int waited_ = 0;
 };
@@ -142,15 +143,15 @@ TEST(SceneWatch, AGoodSaveReloadsABrokenOneKeepsTheSceneAndShowsWhyAndTheFixRelo
         {[&] { dir.write("assets/templates/watch/Flag.json", R"({"format": 1, "name": "NewFlag"})"); },
          [&](engine::World& world) { return has(world, "NewFlag") && !has(world, "LoadErrorPanel"); }},
     };
-    Designer* designer = nullptr;
+    const size_t stepCount = steps.size();
+    size_t stepsSeen = 0;
     engine::LogCapture log;
     const int status = app::run(options, [&](engine::World& world) {
         before = panelPixel(world);
-        designer = &static_cast<Designer&>(world.addOwnedSystem(std::make_unique<Designer>(std::move(steps))));
+        world.addOwnedSystem(std::make_unique<Designer>(std::move(steps), stepsSeen));
     });
     ASSERT_EQ(status, 0);
-    ASSERT_TRUE(designer && designer->done()) << "steps seen: " << (designer ? designer->stepsSeen() : 0) << "\n"
-                                              << log.joined();
+    ASSERT_EQ(stepsSeen, stepCount) << log.joined();
 
     const std::string error =
         "assets/templates/watch/Sign.json: /components/SpriteRenderer/colour: unknown field of SpriteRenderer";
