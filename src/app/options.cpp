@@ -29,6 +29,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     auto* replay = cli.add_option("--replay", out.replayPath,
                                   "Play the recording FILE again, ending with the report it recorded");
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the game was built with)");
+    cli.add_option("--language", out.language,
+                   "Speak this language (en, es, or auto for the system's) instead of the one the settings chose; "
+                   "the store keeps its choice");
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
     cli.add_flag("--version", out.version, "Print the version and exit");
     std::string autoplay;

@@ -38,6 +38,7 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     std::string assetsDir;
+    std::string language;  // "auto", "en", "es"; empty: the store's choice
     bool dumpPrefs = false;
     bool version = false;
     std::optional<play::Player> autoplay;  // a bot plays the heroes' side

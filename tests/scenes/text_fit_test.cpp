@@ -69,7 +69,7 @@ public:
             if (!at) continue;
             std::optional<ScreenRect> glyphs = text->glyphBounds(texts_, *at);
             if (!glyphs) continue;
-            std::string name = fmt::format("{} \"{}\"", pathOf(text->entity()), text->text);
+            std::string name = fmt::format("{} \"{}\"", pathOf(text->entity()), text->shownText());
             if (!inside(*glyphs, at->rect))
                 ADD_FAILURE() << where << ": " << name << ": glyphs at " << describe(*glyphs)
                               << " leave the text's rectangle " << describe(at->rect);
@@ -86,7 +86,7 @@ public:
 private:
     static bool shows(const engine::UIText& text) {
         return text.enabled() && text.entity().activeInHierarchy() && text.canvas() && text.color.a > 0 &&
-               !text.text.empty();
+               !text.shownText().empty();
     }
 
     // The nearest picture the text is drawn on: on its own entity or on one
