@@ -4,7 +4,8 @@
     python3 scripts/check_strings.py [ROOT]
 
 Fails (status 1, one line per fault) on a key that a scene, template, data
-file or the code names ("@menu.play") and a table lacks, on a key that one
+file, the code or the browser build's page names ("@menu.play",
+say('web.loading')) and a table lacks, on a key that one
 table has and another not, on a text of one key whose placeholders differ
 between tables, and on a player-visible text of a scene, template or data
 file that is written out instead of naming a key. A text without letters
@@ -27,6 +28,8 @@ PATH_FIELD_OWNERS = {("TutorialManager", "m_ExplanationText")}
 NAMED_KEYS = ["number.decimal"]
 CODE_KEY = re.compile(r'"@([A-Za-z0-9_.]+)"')
 CODE_SUFFIXES = {".h", ".cpp"}
+# The browser build's loading page looks its words up with say('web.loading', ...).
+PAGE_KEY = re.compile(r"""say\(['"]([A-Za-z0-9_.]+)['"]""")
 DATA_FOLDERS = ("scenes", "templates", "data")
 
 
@@ -79,6 +82,14 @@ def code_keys(root):
                     yield f"{path.relative_to(root).as_posix()}:{number}", key
 
 
+def page_keys(root):
+    """(file:line, key) of every word of the browser build's pages."""
+    for path in sorted((root / "web").glob("*.html")):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            for match in PAGE_KEY.finditer(line):
+                yield f"{path.relative_to(root).as_posix()}:{number}", match.group(1)
+
+
 def placeholders(text):
     """The names of a text's fields, of every plural form."""
     forms = text.values() if isinstance(text, dict) else [text]
@@ -101,6 +112,7 @@ def check(root):
         if not value.startswith("@") and has_letters(value):
             faults.append(f'{where}: "{value}" is written out; name a key of the string tables ("@...")')
     used += list(code_keys(root))
+    used += list(page_keys(root))
     used += [("the engine", key) for key in NAMED_KEYS]
     used += [("the language setting", f"language.{code}") for code in codes]
     for where, key in used:
