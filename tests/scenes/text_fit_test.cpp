@@ -209,6 +209,9 @@ TEST(TextFit, TheOpeningTutorialsAndBattleTextsStayInsideTheirBoxesOnBothPhonesI
         fit.check(where + ", Level1 counting down");
         screen.t.runSeconds(2.5);  // the rest of the start countdown
         fit.check(where + ", Level1 under way");
+        screen.t.runSeconds(1.5);
+        ASSERT_TRUE(screen.shown("SweetsHint/Bubble")) << where << ": the first play's hint is not up";
+        fit.check(where + ", Level1, the first play's hint");
         screen.tap("PauseMenu/PauseButton");
         fit.check(where + ", Level1 paused");
         screen.tap("PauseMenu/Menu/SettingsButton");
