@@ -27,7 +27,8 @@ const engine::FieldTable<SoundSettingsPanel> SoundSettingsPanel::fields{
 namespace {
 
 void setText(const engine::EntityRef& entity, engine::Phrase phrase) {
-    if (auto* t = engine::componentOf<engine::UIText>(entity)) t->setText(std::move(phrase.text), std::move(phrase.args));
+    if (auto* t = engine::componentOf<engine::UIText>(entity))
+        t->setText(std::move(phrase.text), std::move(phrase.args));
 }
 
 // `what`: the key of the sound's name.

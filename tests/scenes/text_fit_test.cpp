@@ -146,90 +146,91 @@ const std::vector<Store> kStores{
 
 TEST(TextFit, EveryMenuTextStaysInsideItsBoxOnBothPhonesInEveryLanguage) {
     for (const std::string& language : kLanguages) {
-    for (const Phone& phone : kPhones) {
-        for (const Store& store : kStores) {
-            MenuScreen screen;
-            prepare(screen, phone, language);
-            setStore(screen, store);
-            TextFit fit(screen);
-            std::string where = fmt::format("{}, {} ({})", language, phone.name, store.name);
-            screen.open("HomeMenu");
-            fit.check(where + ", HomeMenu");
-            screen.tap("Menu/SettingsButton");
-            fit.check(where + ", HomeMenu, settings open");
-            screen.tap("Settings/ResetButton");
-            fit.check(where + ", HomeMenu, the reset's confirmation open");
-            screen.open("ChooseHeroes");
-            fit.check(where + ", ChooseHeroes");
-            for (int id = 0; id < 6; ++id) {
-                std::string card = fmt::format("Screen/Card{}", id);
-                screen.tap(card + "/Portrait");
-                fit.check(fmt::format("{}, ChooseHeroes, the menu of Card{} open", where, id));
-                screen.tap(card + "/Portrait");
+        for (const Phone& phone : kPhones) {
+            for (const Store& store : kStores) {
+                MenuScreen screen;
+                prepare(screen, phone, language);
+                setStore(screen, store);
+                TextFit fit(screen);
+                std::string where = fmt::format("{}, {} ({})", language, phone.name, store.name);
+                screen.open("HomeMenu");
+                fit.check(where + ", HomeMenu");
+                screen.tap("Menu/SettingsButton");
+                fit.check(where + ", HomeMenu, settings open");
+                screen.tap("Settings/ResetButton");
+                fit.check(where + ", HomeMenu, the reset's confirmation open");
+                screen.open("ChooseHeroes");
+                fit.check(where + ", ChooseHeroes");
+                for (int id = 0; id < 6; ++id) {
+                    std::string card = fmt::format("Screen/Card{}", id);
+                    screen.tap(card + "/Portrait");
+                    fit.check(fmt::format("{}, ChooseHeroes, the menu of Card{} open", where, id));
+                    screen.tap(card + "/Portrait");
+                }
+                screen.world.findComponent<game::MenuMessage>()->show("@card.not_enough_coins");
+                fit.check(where + ", ChooseHeroes, a card's answer to a tap it cannot do");
+                screen.open("HomeMenu");
+                screen.tap("Menu/Level10");
+                fit.check(where + ", HomeMenu, what opens a locked level");
             }
-            screen.world.findComponent<game::MenuMessage>()->show("@card.not_enough_coins");
-            fit.check(where + ", ChooseHeroes, a card's answer to a tap it cannot do");
-            screen.open("HomeMenu");
-            screen.tap("Menu/Level10");
-            fit.check(where + ", HomeMenu, what opens a locked level");
         }
-    }
     }
 }
 
 TEST(TextFit, TheOpeningTutorialsAndBattleTextsStayInsideTheirBoxesOnBothPhonesInEveryLanguage) {
     for (const std::string& language : kLanguages) {
-    for (const Phone& phone : kPhones) {
-        const std::string where = fmt::format("{}, {}", language, phone.name);
-        for (const char* scene : {"OpeningScene", "TutorialHomeMenu", "TutorialChooseHeroes"}) {
+        for (const Phone& phone : kPhones) {
+            const std::string where = fmt::format("{}, {}", language, phone.name);
+            for (const char* scene : {"OpeningScene", "TutorialHomeMenu", "TutorialChooseHeroes"}) {
+                MenuScreen screen;
+                prepare(screen, phone, language);
+                TextFit fit(screen);
+                screen.open(scene);
+                screen.t.runSeconds(1.5);
+                fit.check(fmt::format("{}, {}", where, scene));
+            }
+            // Every step of a tutorial battle shows its explanation on the same
+            // panel: the first step of each, and each step's text written there.
+            for (const char* scene : {"Tutorial1.1", "Tutorial2", "Tutorial3.1"}) {
+                MenuScreen screen;
+                prepare(screen, phone, language);
+                TextFit fit(screen);
+                screen.world.scenes().loadNow(scene);
+                screen.t.runSeconds(1.5);
+                fit.check(fmt::format("{}, {}", where, scene));
+            }
+            const Store firstBattle{"a first battle", {{"player1", 0}, {"player2", 1}, {"player3", 2}}, {}};
             MenuScreen screen;
             prepare(screen, phone, language);
+            setStore(screen, firstBattle);
             TextFit fit(screen);
-            screen.open(scene);
+            screen.world.scenes().loadNow("Level1");
+            screen.t.runSeconds(1);
+            fit.check(where + ", Level1 counting down");
+            screen.t.runSeconds(2.5);  // the rest of the start countdown
+            fit.check(where + ", Level1 under way");
             screen.t.runSeconds(1.5);
-            fit.check(fmt::format("{}, {}", where, scene));
+            ASSERT_TRUE(screen.shown("SweetsHint/Bubble")) << where << ": the first play's hint is not up";
+            fit.check(where + ", Level1, the first play's hint");
+            screen.tap("PauseMenu/PauseButton");
+            fit.check(where + ", Level1 paused");
+            screen.tap("PauseMenu/Menu/SettingsButton");
+            fit.check(where + ", Level1 paused, settings open");
+            for (int score : {100, -100}) {
+                MenuScreen ended;
+                prepare(ended, phone, language);
+                setStore(ended, firstBattle);
+                TextFit endFit(ended);
+                ended.world.scenes().loadNow("Level1");
+                ended.t.runSeconds(3.5);
+                ended.world.findComponent<game::SugarManager>()->OnScoreChange.raise(score);
+                ended.world.findComponent<game::TimerCountdown>()->secondsLeft = 0;
+                ended.t.runSeconds(2);
+                const game::EndGame* end = game::EndGame::findIn(ended.world);
+                ASSERT_TRUE(end && end->outcome() != game::MatchOutcome::None)
+                    << where << ": no end panel at " << score;
+                endFit.check(fmt::format("{}, Level1 ended at {}", where, score));
+            }
         }
-        // Every step of a tutorial battle shows its explanation on the same
-        // panel: the first step of each, and each step's text written there.
-        for (const char* scene : {"Tutorial1.1", "Tutorial2", "Tutorial3.1"}) {
-            MenuScreen screen;
-            prepare(screen, phone, language);
-            TextFit fit(screen);
-            screen.world.scenes().loadNow(scene);
-            screen.t.runSeconds(1.5);
-            fit.check(fmt::format("{}, {}", where, scene));
-        }
-        const Store firstBattle{"a first battle", {{"player1", 0}, {"player2", 1}, {"player3", 2}}, {}};
-        MenuScreen screen;
-        prepare(screen, phone, language);
-        setStore(screen, firstBattle);
-        TextFit fit(screen);
-        screen.world.scenes().loadNow("Level1");
-        screen.t.runSeconds(1);
-        fit.check(where + ", Level1 counting down");
-        screen.t.runSeconds(2.5);  // the rest of the start countdown
-        fit.check(where + ", Level1 under way");
-        screen.t.runSeconds(1.5);
-        ASSERT_TRUE(screen.shown("SweetsHint/Bubble")) << where << ": the first play's hint is not up";
-        fit.check(where + ", Level1, the first play's hint");
-        screen.tap("PauseMenu/PauseButton");
-        fit.check(where + ", Level1 paused");
-        screen.tap("PauseMenu/Menu/SettingsButton");
-        fit.check(where + ", Level1 paused, settings open");
-        for (int score : {100, -100}) {
-            MenuScreen ended;
-            prepare(ended, phone, language);
-            setStore(ended, firstBattle);
-            TextFit endFit(ended);
-            ended.world.scenes().loadNow("Level1");
-            ended.t.runSeconds(3.5);
-            ended.world.findComponent<game::SugarManager>()->OnScoreChange.raise(score);
-            ended.world.findComponent<game::TimerCountdown>()->secondsLeft = 0;
-            ended.t.runSeconds(2);
-            const game::EndGame* end = game::EndGame::findIn(ended.world);
-            ASSERT_TRUE(end && end->outcome() != game::MatchOutcome::None) << where << ": no end panel at " << score;
-            endFit.check(fmt::format("{}, Level1 ended at {}", where, score));
-        }
-    }
     }
 }

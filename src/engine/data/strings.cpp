@@ -101,7 +101,8 @@ const Strings::Table& Strings::table(const std::string& code) {
             entry.text = value.get<std::string>();
             continue;
         }
-        if (!value.is_object() || !value.contains("other")) ctx.expected("a text or an object of plural forms with \"other\"", value);
+        if (!value.is_object() || !value.contains("other"))
+            ctx.expected("a text or an object of plural forms with \"other\"", value);
         for (const auto& [form, text] : value.items()) {
             LoadContext::Scope inForm(ctx, form);
             if (!text.is_string()) ctx.expected("a text", text);
@@ -168,7 +169,8 @@ std::string Strings::format(std::string_view key, const std::string& pattern, co
     try {
         return fmt::vformat(pattern, store);
     } catch (const fmt::format_error& e) {
-        reportOnce(fmt::format("Strings: the text of \"{}\" in \"{}\" cannot be formatted: {}", key, language_, e.what()));
+        reportOnce(
+            fmt::format("Strings: the text of \"{}\" in \"{}\" cannot be formatted: {}", key, language_, e.what()));
         return pattern;
     }
 }

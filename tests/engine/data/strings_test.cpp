@@ -111,7 +111,8 @@ TEST(Strings, AMissingKeyOrArgumentShowsSomethingAndSaysWhy) {
         << log.joined();
     t.strings.setLanguage("fr");
     EXPECT_EQ(t.strings.language(), "es");
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Strings: no table for the language \"fr\", keeping \"es\"")) << log.joined();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Strings: no table for the language \"fr\", keeping \"es\""))
+        << log.joined();
 }
 
 TEST(Strings, AFaultyTableIsRefusedNamingItsFileAndKey) {
