@@ -124,8 +124,6 @@ const Strings::Entry* Strings::find(std::string_view key) {
     return nullptr;
 }
 
-bool Strings::has(std::string_view key) { return find(key) != nullptr; }
-
 std::string Strings::resolve(const std::string& text, const TextArgs& args) {
     return isTextKey(text) ? this->text(std::string_view(text).substr(1), args) : text;
 }

@@ -78,7 +78,6 @@ public:
     std::string text(std::string_view key, const TextArgs& args = {});
     // The same in the language `code` (the log's lines keep to English).
     std::string resolveIn(const std::string& code, const std::string& text, const TextArgs& args = {});
-    bool has(std::string_view key);
 
 private:
     // A key's text, or its plural forms by name.
