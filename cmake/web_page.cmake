@@ -38,5 +38,5 @@ set_property(TARGET sugar-tactics APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js
 # The loading bar's sizes written into the page, and a gzip copy of each file.
 add_custom_command(TARGET sugar-tactics POST_BUILD
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-page-finish.sh ${CMAKE_BINARY_DIR} ${web_dir}
-          ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/ui
+          ${CMAKE_CURRENT_SOURCE_DIR}/assets/art/ui ${CMAKE_CURRENT_SOURCE_DIR}/assets/strings
   VERBATIM)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, checks the include order and runs every test.
+# Installs what is missing, builds, checks the include order and the string tables and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -11,6 +11,9 @@ python3 scripts/check_includes_test.py
 # The docs' paths, module table and registered types against the repository and the built game.
 python3 scripts/check_docs.py --binary "${BUILD_DIR:-build}/sugar-tactics"
 python3 scripts/check_docs_test.py
+# Every text a player reads names a key that both string tables have, then the check's own cases.
+python3 scripts/check_strings.py
+python3 scripts/check_strings_test.py
 # CTEST_ARGS: more ctest options, e.g. -E NAME to leave a test out.
 # shellcheck disable=SC2086 # several options
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" ${CTEST_ARGS:-}

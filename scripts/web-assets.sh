@@ -7,8 +7,9 @@
 #   already) is encoded again at the lowest quality.
 # - Pictures: PNGs quantised to a palette by pngquant where that keeps them
 #   close to the drawing (those it cannot keep close stay as they are).
-# - The font: cut down by pyftsubset to the characters the assets' texts and
-#   the game's sources hold, and printable ASCII for numbers and names.
+# - The font: cut down by pyftsubset to the characters the assets' texts
+#   (the string tables of every language too) and the game's sources hold,
+#   and printable ASCII for numbers and names.
 # Everything else is copied as it is.
 set -euo pipefail
 src=$1
@@ -37,12 +38,25 @@ find "$work" -name '*.png' -print0 |
 root=$(cd "$src/.." && pwd)
 for font in "$work"/fonts/*.ttf; do
   python3 - "$src" "$root/src" > "$work/font-text.txt" <<'PY'
-import pathlib, sys
+import json, pathlib, sys
 chars = {chr(c) for c in range(0x20, 0x7f)}
-for folder, patterns in ((sys.argv[1], ("*.json",)), (sys.argv[2], ("*.cpp", "*.h"))):
-    for pattern in patterns:
-        for f in pathlib.Path(folder).rglob(pattern):
-            chars.update(c for c in f.read_text(encoding="utf-8") if c.isprintable())
+chars.update("áéíóúüñÁÉÍÓÚÜÑ¡¿")  # Spanish's letters and marks, whether the table uses each today or not
+def strings(value):
+    # Every text of a JSON file as the game reads it (a "\u00f1" is an ñ).
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            yield key
+            yield from strings(item)
+    elif isinstance(value, list):
+        for item in value:
+            yield from strings(item)
+for f in pathlib.Path(sys.argv[1]).rglob("*.json"):  # the string tables of every language among them
+    chars.update(c for text in strings(json.loads(f.read_text(encoding="utf-8"))) for c in text if c.isprintable())
+for pattern in ("*.cpp", "*.h"):
+    for f in pathlib.Path(sys.argv[2]).rglob(pattern):
+        chars.update(c for c in f.read_text(encoding="utf-8") if c.isprintable())
 print("".join(sorted(chars)))
 PY
   pyftsubset "$font" --text-file="$work/font-text.txt" --layout-features='*' --output-file="$font.subset"

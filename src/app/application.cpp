@@ -30,6 +30,7 @@
 #include "engine/presentation/window_pacer.h"
 #include "engine/core/world.h"
 #include "play/autoplayer.h"
+#include "progress/language_choice.h"
 
 namespace app {
 namespace {
@@ -242,6 +243,7 @@ std::optional<int> openFirstScene(const Options& options, Session& session, engi
     try {
         world.assets().layers();
         world.scenes().readBuildList();
+        game::applyLanguage(world, options.language.empty() ? game::languageSetting(&store) : options.language);
         chooseLevel(scene, world.scenes(), store);
         // The store as the first scene finds it: what a replay starts from.
         if (!options.recordPath.empty())

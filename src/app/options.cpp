@@ -34,6 +34,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--watch", out.watch,
                  "Reload the scene when its file, or a template or data file it uses, changes on disk");
 #endif
+    cli.add_option("--language", out.language,
+                   "Speak this language (en, es, or auto for the system's) instead of the one the settings chose; "
+                   "the store keeps its choice");
     cli.add_flag("--dump-prefs", out.dumpPrefs, "Print the preference store as JSON and exit");
     cli.add_flag("--dump-registry", out.dumpRegistry,
                  "Print the registered components and data types with their fields, the engine systems and "

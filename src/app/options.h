@@ -39,6 +39,7 @@ struct Options {
     std::string replayPath;
     std::string assetsDir;
     bool watch = false;  // reload the scene when its files change (desktop only)
+    std::string language;  // "auto", "en", "es"; empty: the store's choice
     bool dumpPrefs = false;
     bool dumpRegistry = false;
     bool version = false;

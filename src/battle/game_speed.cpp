@@ -43,7 +43,8 @@ void GameSpeed::onDestroy() {
 }
 
 void GameSpeed::show() {
-    if (auto* text = engine::componentOf<engine::UIText>(label)) text->text = fast_ ? "2x" : "1x";
+    if (auto* text = engine::componentOf<engine::UIText>(label))
+        text->setText(fast_ ? "@hud.speed_fast" : "@hud.speed_normal");
     if (auto* image = entity().getComponent<engine::UIImage>()) image->color = fast_ ? fastColor : normalColor;
 }
 

@@ -29,9 +29,9 @@ const engine::FieldTable<CardInfoDisply> CardInfoDisply::fields{
 void CardInfoDisply::updateInfoPanel(int rank, float damage, float health, float speed, int xp, int cost,
                                      const engine::PictureRef& sprite) {
     setText(rankText, std::to_string(rank));
-    setText(damageText, menu_ui::number(damage));
-    setText(healthText, menu_ui::number(health));
-    setText(speedText, menu_ui::number(speed));
+    menu_ui::setNumber(damageText, damage);
+    menu_ui::setNumber(healthText, health);
+    menu_ui::setNumber(speedText, speed);
     setText(xpToUpgradeText, std::to_string(xp));
     setText(upgradeCostText, std::to_string(cost));
     if (engine::UIImage* image = menu_ui::imageOf(profileImage)) image->setPicture(sprite);
@@ -43,7 +43,7 @@ void CardInfoDisply::showNextStep(NextStep step) {
     setShown(upgradeRows, step != NextStep::TopLevel);
     setShown(topLevelLine, step == NextStep::TopLevel);
     setShown(needsLevelRow, step == NextStep::Upgrade || step == NextStep::Buy);
-    setText(needsLevelCaption, step == NextStep::Buy ? "Buy at player level" : "Next at player level");
+    setText(needsLevelCaption, step == NextStep::Buy ? "@card.buy_at_player_level" : "@card.next_at_player_level");
 }
 
 void CardInfoDisply::showSpeed(bool shown) { setShown(speedRow, shown); }

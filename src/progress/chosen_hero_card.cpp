@@ -85,7 +85,7 @@ void ChosenHeroCard::LoadChosenHeroCard(int id) {
 
 void ChosenHeroCard::updateLevelDisplay(int newLevel) {
     level = newLevel;
-    menu_ui::setText(levelDisplay, "Level " + std::to_string(level));
+    menu_ui::setText(levelDisplay, "@card.level", {{"level", level}});
 }
 
 }  // namespace game

@@ -129,8 +129,8 @@ void HeroCard::loadHeroData(int id) {
         return;
     }
     setText(nameText, heroData->getHeroName());
-    setText(healthText, menu_ui::number(heroData->getMaxHealth()));
-    setText(damageText, menu_ui::number(heroData->getDamage()));
+    menu_ui::setNumber(healthText, heroData->getMaxHealth());
+    menu_ui::setNumber(damageText, heroData->getDamage());
     upgradeCost = heroData->getUpgradeCost();
 
     // From the saved progress, not from the asset's state: that one would
@@ -165,7 +165,7 @@ void HeroCard::decideUpgrade() {
 
 void HeroCard::updateDisplay() {
     loadHeroData(heroId);
-    setText(levelDisplay, "Level " + std::to_string(level));
+    setText(levelDisplay, "@card.level", {{"level", level}});
     tintPortrait(cardStat == cardStatus::opened || cardStat == cardStatus::inUse);
     if (cardStat == cardStatus::readyToBuy) {
         setShown(buyB, true);
@@ -266,7 +266,7 @@ bool HeroCard::coinsReachPrice() {
     GameStatus* s = status();
     if (s && s->coins >= upgradeCost) return true;
     engine::logMessage("cant upgrade");
-    if (auto* message = entity().getComponent<MenuMessage>()) message->show("Not enough coins");
+    if (auto* message = entity().getComponent<MenuMessage>()) message->show("@card.not_enough_coins");
     return false;
 }
 
@@ -282,7 +282,7 @@ bool HeroCard::payFromProgress() {
     if (!coinsReachPrice()) return false;
     level = ++s->heroLevels[heroId];
     setText(levelText, std::to_string(level));
-    setText(levelDisplay, "Level " + std::to_string(level));
+    setText(levelDisplay, "@card.level", {{"level", level}});
     s->coins -= upgradeCost;
     s->xpLevel += 1;
     // The prices and thresholds come from the store's level: saved now, the

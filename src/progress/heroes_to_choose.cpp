@@ -60,7 +60,7 @@ void heroesToChoose::updateBars() {
     currXp = s->currentXP;
     xpLevel = s->xpLevel;
     menu_ui::setText(coinsText, std::to_string(coins));
-    menu_ui::setText(xpText, menu_ui::number(currXp) + "/" + menu_ui::number(s->xpToNextLevel));
+    menu_ui::setText(xpText, "@number.fraction", {{"value", currXp}, {"total", s->xpToNextLevel}});
     menu_ui::setText(xpLevelText, std::to_string(xpLevel));
 }
 

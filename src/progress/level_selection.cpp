@@ -46,14 +46,14 @@ bool LevelSelection::isUnlocked(const GameStatus& status, int levelId) {
     return status.levelsPlayed[levelId - 2] == 1 && status.xpLevel >= status.starsToUnlock[levelId - 1];
 }
 
-std::string LevelSelection::whatOpens(const GameStatus& status, int levelId) {
-    if (isUnlocked(status, levelId) || levelId < 2 || levelId > kLevelCount) return "";
+engine::Phrase LevelSelection::whatOpens(const GameStatus& status, int levelId) {
+    if (isUnlocked(status, levelId) || levelId < 2 || levelId > kLevelCount) return {};
     const bool previousWon = status.levelsPlayed[levelId - 2] == 1;
     const int needed = status.starsToUnlock[levelId - 1];
     const bool levelReached = status.xpLevel >= needed;
-    if (!levelReached && previousWon) return fmt::format("Needs player level {}", needed);
-    std::string win = fmt::format("Win Level {} first", levelId - 1);
-    return levelReached ? win : win + fmt::format(", needs player level {}", needed);
+    if (!levelReached && previousWon) return {"@level.needs_player_level", {{"level", needed}}};
+    if (levelReached) return {"@level.win_first", {{"previous", levelId - 1}}};
+    return {"@level.win_first_and_level", {{"previous", levelId - 1}, {"level", needed}}};
 }
 
 void LevelSelection::onStart() {
@@ -115,8 +115,8 @@ void LevelSelection::answerLockedTap() {
     shaking_ = startRoutine(shake(), "shake");
     GameStatus* status = statusOf(gs);
     auto* message = world().findComponent<MenuMessage>();
-    std::string answer = status ? whatOpens(*status, levelId) : "";
-    if (message && !answer.empty()) message->show(std::move(answer));
+    engine::Phrase answer = status ? whatOpens(*status, levelId) : engine::Phrase{};
+    if (message && !answer.text.empty()) message->show(std::move(answer.text), std::move(answer.args));
 }
 
 // A few swings that die away, always from where the button stands: a second

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/data/fields.h"
+#include "engine/data/strings.h"
 
 namespace engine {
 class UIImage;
@@ -44,7 +45,7 @@ public:
     static bool isUnlocked(const GameStatus& status, int levelId);
     // What still keeps the level `levelId` locked, as the player reads it
     // ("Win Level 3 first", "Needs player level 5", or both); empty when open.
-    static std::string whatOpens(const GameStatus& status, int levelId);
+    static engine::Phrase whatOpens(const GameStatus& status, int levelId);
 
     // The shake of a locked button: its width [reference pixels] and length
     // [seconds of real time, the same at any time scale].

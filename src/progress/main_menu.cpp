@@ -46,7 +46,7 @@ void MainMenu::UpdateBoard(bool) {
     currXp = s->currentXP;
     xpToNextLevel = s->xpToNextLevel;
     menu_ui::setText(coinsText, std::to_string(s->coins));
-    menu_ui::setText(xpText, menu_ui::number(currXp) + "/" + menu_ui::number(xpToNextLevel));
+    menu_ui::setText(xpText, "@number.fraction", {{"value", currXp}, {"total", xpToNextLevel}});
     menu_ui::setText(xpLevelText, std::to_string(xpLevel));
 }
 

@@ -33,15 +33,16 @@ void MenuMessage::rememberIdleLine() {
     }
     remembered_ = true;
     idleText_ = text->text;
+    idleArgs_ = text->args();
     idleColor_ = text->color;
     idleShown_ = line.get()->activeSelf();
 }
 
-void MenuMessage::show(std::string message) {
+void MenuMessage::show(std::string message, engine::TextArgs args) {
     rememberIdleLine();
     engine::UIText* text = textOf(line);
     if (!text) return;
-    text->setText(std::move(message));
+    text->setText(std::move(message), std::move(args));
     text->setColor(messageColor);
     line.get()->setActive(true);
     showing_ = true;
@@ -58,7 +59,7 @@ void MenuMessage::putBack() {
     showing_ = false;
     engine::UIText* text = textOf(line);
     if (!text) return;
-    text->setText(idleText_);
+    text->setText(idleText_, idleArgs_);
     text->setColor(idleColor_);
     line.get()->setActive(idleShown_);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/data/fields.h"
+#include "engine/data/strings.h"
 
 namespace game {
 
@@ -23,7 +24,8 @@ public:
 
     void onStart() override;
 
-    void show(std::string message);
+    // `message`: a key of the string tables ("@card.not_enough_coins") or a text.
+    void show(std::string message, engine::TextArgs args = {});
     // What the line shows now: the message, or its own text between messages.
     bool showing() const { return showing_; }
 
@@ -37,6 +39,7 @@ private:
     // The line as authored, for the time between messages.
     bool remembered_ = false;
     std::string idleText_;
+    engine::TextArgs idleArgs_;
     engine::Color idleColor_;
     bool idleShown_ = true;
     bool showing_ = false;

@@ -1,7 +1,5 @@
 #include "progress/menu_ui.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/entity.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -17,16 +15,21 @@ void setText(const engine::EntityRef& entity, std::string text) {
     if (auto* label = e ? e->getComponentInChildren<engine::UIText>() : nullptr) label->setText(std::move(text));
 }
 
+void setText(const engine::EntityRef& entity, std::string key, engine::TextArgs args) {
+    engine::Entity* e = entity.get();
+    if (auto* label = e ? e->getComponentInChildren<engine::UIText>() : nullptr)
+        label->setText(std::move(key), std::move(args));
+}
+
+void setNumber(const engine::EntityRef& entity, float value) { setText(entity, "@number.value", {{"value", value}}); }
+
+void setNumber(const engine::EntityRef& entity, int value) { setText(entity, "@number.value", {{"value", value}}); }
+
 void placeAtHeight(const engine::EntityRef& entity, float y) {
     if (engine::Entity* e = entity.get()) e->setLocalPosition({0, y, 0});
 }
 
-std::string number(float value) {
-    std::string text = fmt::format("{:.2f}", value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
+std::string number(float value) { return engine::decimalText(value); }
 
 engine::UIImage* imageOf(const engine::EntityRef& entity) {
     engine::Entity* e = entity.get();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/entity_ref.h"
+#include "engine/data/strings.h"
 
 namespace engine {
 class UIImage;
@@ -16,6 +17,12 @@ namespace game::menu_ui {
 void setShown(const engine::EntityRef& entity, bool shown);
 // The UI text of the entity (or of its first child that has one).
 void setText(const engine::EntityRef& entity, std::string text);
+// A key of the string tables ("@card.level") with its arguments.
+void setText(const engine::EntityRef& entity, std::string key, engine::TextArgs args);
+// A whole number, or a hero value as `number` writes it, in the language's
+// decimal form (3.4, 3,4).
+void setNumber(const engine::EntityRef& entity, float value);
+void setNumber(const engine::EntityRef& entity, int value);
 // Places the entity at local (0, y, 0) under its parent.
 void placeAtHeight(const engine::EntityRef& entity, float y);
 // A number as a player reads it, every hero value and the experience: at

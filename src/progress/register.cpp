@@ -10,6 +10,7 @@
 #include "progress/go_to_collection.h"
 #include "progress/hero_card.h"
 #include "progress/heroes_to_choose.h"
+#include "progress/language_setting.h"
 #include "progress/level_changer.h"
 #include "progress/level_manager.h"
 #include "progress/level_selection.h"
@@ -40,6 +41,7 @@ void registerProgressComponents(engine::Registry& registry) {
     registry.component<PlayPressed>("PlayPressed");
     registry.component<LevelChanger>("LevelChanger");
     registry.component<PanelToggle>("PanelToggle");
+    registry.component<LanguageSetting>("LanguageSetting");
     registry.component<SlideIn>("SlideIn");
     registry.component<TapGuard>("TapGuard");
     registry.component<MenuMessage>("MenuMessage");

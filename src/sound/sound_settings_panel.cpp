@@ -26,13 +26,15 @@ const engine::FieldTable<SoundSettingsPanel> SoundSettingsPanel::fields{
 
 namespace {
 
-void setText(const engine::EntityRef& entity, std::string text) {
-    if (auto* t = engine::componentOf<engine::UIText>(entity)) t->text = std::move(text);
+void setText(const engine::EntityRef& entity, engine::Phrase phrase) {
+    if (auto* t = engine::componentOf<engine::UIText>(entity))
+        t->setText(std::move(phrase.text), std::move(phrase.args));
 }
 
-std::string line(const char* what, bool muted, float volume) {
-    if (muted) return std::string(what) + ": muted";
-    return std::string(what) + " " + std::to_string(static_cast<int>(std::lround(volume * 100))) + "%";
+// `what`: the key of the sound's name.
+engine::Phrase line(const char* what, bool muted, float volume) {
+    if (muted) return {"@settings.muted", {{"what", what}}};
+    return {"@settings.volume", {{"what", what}, {"percent", static_cast<int>(std::lround(volume * 100))}}};
 }
 
 // A volume control also unmutes: the player wants to hear the change.
@@ -78,10 +80,10 @@ void SoundSettingsPanel::EffectsSofter() {
 }
 
 void SoundSettingsPanel::show(const SoundSettings& s) {
-    setText(musicText, line("Music", s.musicMuted, s.musicVolume));
-    setText(musicMuteText, s.musicMuted ? "Unmute" : "Mute");
-    setText(effectsText, line("Effects", s.effectsMuted, s.effectsVolume));
-    setText(effectsMuteText, s.effectsMuted ? "Unmute" : "Mute");
+    setText(musicText, line("@settings.music", s.musicMuted, s.musicVolume));
+    setText(musicMuteText, {s.musicMuted ? "@settings.unmute" : "@settings.mute", {}});
+    setText(effectsText, line("@settings.effects", s.effectsMuted, s.effectsVolume));
+    setText(effectsMuteText, {s.effectsMuted ? "@settings.unmute" : "@settings.mute", {}});
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/strings.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/hero_data_manage.h"
 #include "progress/card_info_disply.h"
@@ -25,8 +27,8 @@ void HeroCardTutorial::loadHeroData(int id) {
     // A refresh of the screen after this card's upgrade keeps the level it reached.
     level = std::max(level, fixed.level);
     menu_ui::setText(nameText, heroName());
-    menu_ui::setText(healthText, menu_ui::number(fixed.health));
-    menu_ui::setText(damageText, menu_ui::number(fixed.damage));
+    menu_ui::setNumber(healthText, fixed.health);
+    menu_ui::setNumber(damageText, fixed.damage);
     familyId = fixed.familyId;
     upgradeCost = fixed.upgradeCost;
     setCardStat(fixed.card);
@@ -44,13 +46,18 @@ std::string HeroCardTutorial::heroName() const {
     return data ? data->getHeroName() : "";
 }
 
+std::string HeroCardTutorial::englishName() const {
+    engine::Strings* strings = engine::Strings::of(world());
+    return strings ? strings->resolveIn("en", heroName()) : heroName();
+}
+
 // Paid and saved as in the real collection, at the card's fixed price. A
 // player replaying the tutorials with the progress kept may come here with
 // the hero at its last level: it is not raised past it.
 bool HeroCardTutorial::pay() {
     std::shared_ptr<HeroData> data = namingData();
     if (data && data->isMaxLevel()) {
-        engine::logMessage("cant upgrade: " + heroName() + " is at the last level");
+        engine::logMessage("cant upgrade: " + englishName() + " is at the last level");
         return false;
     }
     return payFromProgress();

@@ -38,7 +38,8 @@ private:
     };
     static const FixedValues& valuesFor(int heroId);
     std::shared_ptr<HeroData> namingData() const;
-    std::string heroName() const;
+    std::string heroName() const;  // a key of the string tables, as the data names it
+    std::string englishName() const;  // for the log
 };
 
 }  // namespace game

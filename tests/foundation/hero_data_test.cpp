@@ -10,6 +10,7 @@
 #include "foundation/hero_data_manage.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/strings.h"
 #include "support/test_world.h"
 
 using game::Team;
@@ -124,7 +125,8 @@ TEST_F(HeroData, EmptyLevelListsAndUnknownTeamsAreLoadErrorsNamingTheField) {
 }
 
 TEST_F(HeroData, ShippedHeroesStaySoundFromLevelZeroToTheirLastLevel) {
-    // The names fit what the art draws (tools/art/units.py).
+    // The names fit what the art draws (tools/art/units.py); the data names
+    // a key of the string tables, read here in English.
     struct Case {
         const char* file;
         int id;
@@ -146,7 +148,7 @@ TEST_F(HeroData, ShippedHeroesStaySoundFromLevelZeroToTheirLastLevel) {
         ASSERT_TRUE(hero) << c.file;
         EXPECT_EQ(hero->getHeroId(), c.id) << c.file;
         EXPECT_EQ(hero->getTeam(), c.team) << c.file;
-        EXPECT_EQ(hero->getHeroName(), c.name) << c.file;
+        EXPECT_EQ(engine::Strings::of(*t.world)->resolveIn("en", hero->getHeroName()), c.name) << c.file;
         for (int level = 0;; ++level) {
             hero->setHeroLevel(level);
             std::string row = std::string(c.file) + " at level " + std::to_string(level);

@@ -39,7 +39,7 @@ engine::Entity& MenuScreen::at(const std::string& path) const {
 
 std::string MenuScreen::text(const std::string& path) const {
     auto* label = at(path).getComponentInChildren<engine::UIText>();
-    return label ? label->text : "";
+    return label ? label->shownText() : "";
 }
 
 std::string MenuScreen::activeScene() const { return world.scenes().activeName(); }

@@ -3,7 +3,7 @@
 // build is tried on (412 x 915 CSS pixels at 2.6, 390 x 844 at 3), every
 // glyph of every text that shows lies inside the text's own rectangle and
 // inside the inner part of the picture it is drawn on (a panel's or a
-// button's frame is no place for a letter).
+// button's frame is no place for a letter), in every language of the game.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -15,12 +15,17 @@
 
 #include "engine/core/entity.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/strings.h"
 #include "engine/presentation/presentation.h"
 #include "engine/render/render_target.h"
 #include "engine/render/text_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "objectives/end_game.h"
+#include "objectives/sugar_manager.h"
+#include "progress/menu_message.h"
+#include "objectives/timer_countdown.h"
 #include "progress/menu_screen.h"
 
 using engine::ScreenRect;
@@ -34,6 +39,13 @@ struct Phone {
 };
 
 const std::vector<Phone> kPhones{{"412 x 915 at 2.6", 1071, 2378}, {"390 x 844 at 3", 1170, 2532}};
+const std::vector<std::string> kLanguages{"en", "es"};
+
+// A screen of the phone speaking `language`.
+void prepare(MenuScreen& screen, const Phone& phone, const std::string& language) {
+    screen.presentation.openOffscreen(phone.width, phone.height);
+    engine::Strings::of(screen.world)->setLanguage(language);
+}
 
 // The frame of the UI's pictures (panels, buttons, cards) lies within this
 // share of their width and height on each side.
@@ -69,7 +81,7 @@ public:
             if (!at) continue;
             std::optional<ScreenRect> glyphs = text->glyphBounds(texts_, *at);
             if (!glyphs) continue;
-            std::string name = fmt::format("{} \"{}\"", pathOf(text->entity()), text->text);
+            std::string name = fmt::format("{} \"{}\"", pathOf(text->entity()), text->shownText());
             if (!inside(*glyphs, at->rect))
                 ADD_FAILURE() << where << ": " << name << ": glyphs at " << describe(*glyphs)
                               << " leave the text's rectangle " << describe(at->rect);
@@ -86,7 +98,7 @@ public:
 private:
     static bool shows(const engine::UIText& text) {
         return text.enabled() && text.entity().activeInHierarchy() && text.canvas() && text.color.a > 0 &&
-               !text.text.empty();
+               !text.shownText().empty();
     }
 
     // The nearest picture the text is drawn on: on its own entity or on one
@@ -132,51 +144,93 @@ const std::vector<Store> kStores{
 
 }  // namespace
 
-TEST(TextFit, EveryMenuTextStaysInsideItsBoxOnBothPhones) {
-    for (const Phone& phone : kPhones) {
-        for (const Store& store : kStores) {
-            MenuScreen screen;
-            screen.presentation.openOffscreen(phone.width, phone.height);
-            setStore(screen, store);
-            TextFit fit(screen);
-            std::string where = fmt::format("{} ({})", phone.name, store.name);
-            screen.open("HomeMenu");
-            fit.check(where + ", HomeMenu");
-            screen.tap("Menu/SettingsButton");
-            fit.check(where + ", HomeMenu, settings open");
-            screen.tap("Settings/ResetButton");
-            fit.check(where + ", HomeMenu, the reset's confirmation open");
-            screen.open("ChooseHeroes");
-            fit.check(where + ", ChooseHeroes");
-            for (int id = 0; id < 6; ++id) {
-                std::string card = fmt::format("Screen/Card{}", id);
-                screen.tap(card + "/Portrait");
-                fit.check(fmt::format("{}, ChooseHeroes, the menu of Card{} open", where, id));
-                screen.tap(card + "/Portrait");
+TEST(TextFit, EveryMenuTextStaysInsideItsBoxOnBothPhonesInEveryLanguage) {
+    for (const std::string& language : kLanguages) {
+        for (const Phone& phone : kPhones) {
+            for (const Store& store : kStores) {
+                MenuScreen screen;
+                prepare(screen, phone, language);
+                setStore(screen, store);
+                TextFit fit(screen);
+                std::string where = fmt::format("{}, {} ({})", language, phone.name, store.name);
+                screen.open("HomeMenu");
+                fit.check(where + ", HomeMenu");
+                screen.tap("Menu/SettingsButton");
+                fit.check(where + ", HomeMenu, settings open");
+                screen.tap("Settings/ResetButton");
+                fit.check(where + ", HomeMenu, the reset's confirmation open");
+                screen.open("ChooseHeroes");
+                fit.check(where + ", ChooseHeroes");
+                for (int id = 0; id < 6; ++id) {
+                    std::string card = fmt::format("Screen/Card{}", id);
+                    screen.tap(card + "/Portrait");
+                    fit.check(fmt::format("{}, ChooseHeroes, the menu of Card{} open", where, id));
+                    screen.tap(card + "/Portrait");
+                }
+                screen.world.findComponent<game::MenuMessage>()->show("@card.not_enough_coins");
+                fit.check(where + ", ChooseHeroes, a card's answer to a tap it cannot do");
+                screen.open("HomeMenu");
+                screen.tap("Menu/Level10");
+                fit.check(where + ", HomeMenu, what opens a locked level");
             }
         }
     }
 }
 
-TEST(TextFit, TheOpeningTutorialMenusAndPauseMenuTextsStayInsideTheirBoxesOnBothPhones) {
-    for (const Phone& phone : kPhones) {
-        for (const char* scene : {"OpeningScene", "TutorialHomeMenu", "TutorialChooseHeroes"}) {
+TEST(TextFit, TheOpeningTutorialsAndBattleTextsStayInsideTheirBoxesOnBothPhonesInEveryLanguage) {
+    for (const std::string& language : kLanguages) {
+        for (const Phone& phone : kPhones) {
+            const std::string where = fmt::format("{}, {}", language, phone.name);
+            for (const char* scene : {"OpeningScene", "TutorialHomeMenu", "TutorialChooseHeroes"}) {
+                MenuScreen screen;
+                prepare(screen, phone, language);
+                TextFit fit(screen);
+                screen.open(scene);
+                screen.t.runSeconds(1.5);
+                fit.check(fmt::format("{}, {}", where, scene));
+            }
+            // Every step of a tutorial battle shows its explanation on the same
+            // panel: the first step of each, and each step's text written there.
+            for (const char* scene : {"Tutorial1.1", "Tutorial2", "Tutorial3.1"}) {
+                MenuScreen screen;
+                prepare(screen, phone, language);
+                TextFit fit(screen);
+                screen.world.scenes().loadNow(scene);
+                screen.t.runSeconds(1.5);
+                fit.check(fmt::format("{}, {}", where, scene));
+            }
+            const Store firstBattle{"a first battle", {{"player1", 0}, {"player2", 1}, {"player3", 2}}, {}};
             MenuScreen screen;
-            screen.presentation.openOffscreen(phone.width, phone.height);
+            prepare(screen, phone, language);
+            setStore(screen, firstBattle);
             TextFit fit(screen);
-            screen.open(scene);
+            screen.world.scenes().loadNow("Level1");
+            screen.t.runSeconds(1);
+            fit.check(where + ", Level1 counting down");
+            screen.t.runSeconds(2.5);  // the rest of the start countdown
+            fit.check(where + ", Level1 under way");
             screen.t.runSeconds(1.5);
-            fit.check(fmt::format("{}, {}", phone.name, scene));
+            ASSERT_TRUE(screen.shown("SweetsHint/Bubble")) << where << ": the first play's hint is not up";
+            fit.check(where + ", Level1, the first play's hint");
+            screen.tap("PauseMenu/PauseButton");
+            fit.check(where + ", Level1 paused");
+            screen.tap("PauseMenu/Menu/SettingsButton");
+            fit.check(where + ", Level1 paused, settings open");
+            for (int score : {100, -100}) {
+                MenuScreen ended;
+                prepare(ended, phone, language);
+                setStore(ended, firstBattle);
+                TextFit endFit(ended);
+                ended.world.scenes().loadNow("Level1");
+                ended.t.runSeconds(3.5);
+                ended.world.findComponent<game::SugarManager>()->OnScoreChange.raise(score);
+                ended.world.findComponent<game::TimerCountdown>()->secondsLeft = 0;
+                ended.t.runSeconds(2);
+                const game::EndGame* end = game::EndGame::findIn(ended.world);
+                ASSERT_TRUE(end && end->outcome() != game::MatchOutcome::None)
+                    << where << ": no end panel at " << score;
+                endFit.check(fmt::format("{}, Level1 ended at {}", where, score));
+            }
         }
-        MenuScreen screen;
-        screen.presentation.openOffscreen(phone.width, phone.height);
-        setStore(screen, {"a first battle", {{"player1", 0}, {"player2", 1}, {"player3", 2}}, {}});
-        TextFit fit(screen);
-        screen.world.scenes().loadNow("Level1");
-        screen.t.runSeconds(3.5);  // the start countdown
-        screen.tap("PauseMenu/PauseButton");
-        fit.check(fmt::format("{}, Level1 paused", phone.name));
-        screen.tap("PauseMenu/Menu/SettingsButton");
-        fit.check(fmt::format("{}, Level1 paused, settings open", phone.name));
     }
 }

@@ -34,7 +34,7 @@ bool TutorialPlayer::runUntil(const std::function<bool()>& done, double seconds)
 std::string TutorialPlayer::explanation() const {
     game::TutorialManager* manager = game::TutorialManager::Instance(world);
     engine::UIText* shown = manager ? manager->ExplanationText() : nullptr;
-    return shown ? shown->text : "";
+    return shown ? shown->shownText() : "";
 }
 
 bool TutorialPlayer::defeat(const std::string& enemy, double seconds) {

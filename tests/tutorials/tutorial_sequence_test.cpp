@@ -48,7 +48,7 @@ struct TutorialScene : ::testing::Test {
     TutorialManager& manager() const { return *TutorialManager::Instance(*t->world); }
     Tutorial* current() const { return manager().CurrentTutorial(); }
     Tutorial& step(const std::string& name) const { return *at(name).getComponent<Tutorial>(); }
-    std::string explanation() const { return manager().ExplanationText()->text; }
+    std::string explanation() const { return manager().ExplanationText()->shownText(); }
     void play(const std::string& lines) {
         std::string script;
         for (char c : lines) script += c == '@' ? std::to_string(t->world->clock().frameCount() + 1) : std::string(1, c);

@@ -5,6 +5,7 @@
 
 #include "engine/data/prefs_focus_saver.h"
 #include "engine/data/scene_manager.h"
+#include "engine/data/strings.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void TypeInfo::readFields(void* object, const Json& fields, LoadContext& ctx) co
 Registry::Registry() {
     addSystems(SceneManager::install);
     addSystems(PrefsFocusSaver::install);
+    addSystems(Strings::install);
 }
 
 TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {

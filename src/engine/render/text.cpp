@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/entity.h"
+#include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "engine/data/strings.h"
 #include "engine/render/render_painter.h"
 
 namespace engine {
@@ -18,7 +20,8 @@ const FieldTable<Text> Text::fields(Renderer::commonFields(), {
 void Text::draw(Painter& painter) {
     if (!painter.view()) return;
     int pixels = static_cast<int>(std::lround(fontSize * painter.view()->pixelsPerUnit()));
-    const TextTexture* t = painter.texts().get(text, font, pixels, 0, alignment);
+    Strings* strings = Strings::of(world());
+    const TextTexture* t = painter.texts().get(strings ? strings->resolve(text) : text, font, pixels, 0, alignment);
     if (!t) return;
     Vec2 at = painter.view()->worldToScreen(entity().position().xy());
     auto w = static_cast<float>(t->width), h = static_cast<float>(t->height);

@@ -1,6 +1,7 @@
 #pragma once
 // A text placed in the world (the points over a collected pickup): UTF-8,
-// `fontSize` world units tall, aligned on its entity's position.
+// `fontSize` world units tall, aligned on its entity's position; an "@key"
+// text is looked up in the world's Strings, as a UI text's is.
 #include <string>
 
 #include "engine/render/renderer.h"

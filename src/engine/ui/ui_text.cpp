@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
 #include "engine/data/fields.h"
 #include "engine/render/render_painter.h"
 
@@ -15,9 +16,14 @@ const FieldTable<UIText> UIText::fields(UIElement::commonFields(), {
                                                                field("shrinkToFit", &UIText::shrinkToFit),
                                                            });
 
+std::string UIText::shownText() const {
+    Strings* strings = Strings::of(world());
+    return strings ? strings->resolve(text, args_) : text;
+}
+
 // A text's width grows about with its size: scaled down to the width, then a
 // pixel smaller at a time where the font's hinting still makes it too wide.
-int UIText::pixelSize(TextCache& texts, const UIPlacement& at) const {
+int UIText::pixelSize(TextCache& texts, const std::string& text, const UIPlacement& at) const {
     int pixels = static_cast<int>(std::lround(fontSize * at.pixelsPerUnit));
     int room = static_cast<int>(at.rect.w);
     int width = shrinkToFit ? texts.lineWidth(text, font, pixels) : 0;
@@ -29,7 +35,8 @@ int UIText::pixelSize(TextCache& texts, const UIPlacement& at) const {
 
 const TextTexture* UIText::picture(TextCache& texts, const UIPlacement& at) const {
     int wrap = std::max(1, static_cast<int>(at.rect.w));
-    return texts.get(text, font, pixelSize(texts, at), wrap, alignment);
+    std::string shown = shownText();
+    return texts.get(shown, font, pixelSize(texts, shown, at), wrap, alignment);
 }
 
 ScreenRect UIText::placeOf(const TextTexture& t, const UIPlacement& at) const {
