@@ -9,7 +9,7 @@ namespace game {
 void MouseInputManager::onFrame() {
     auto& presentation = engine::Presentation::of(world());
     if (!presentation.input().pointerPressedThisFrame() || presentation.isPointerOverUI()) return;
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(world());
     if (!camera) {
         engine::logError("MouseInputManager: no main camera to place the press on the field");
         return;

@@ -14,7 +14,7 @@ void TouchInputManager::onFrame() {
     if (input.touchCount() == 0) return;
     const engine::Touch& touch = input.touch(0);
     if (presentation.isPointerOverUI(touch.fingerId) || IsPointerOverUIObject()) return;
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(world());
     if (!camera) {
         engine::logError("TouchInputManager: no main camera to place the touch on the field");
         return;
