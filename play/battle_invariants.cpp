@@ -56,6 +56,7 @@ std::string_view ruleName(Rule rule) {
         case Rule::CommandPointsOutOfPool: return "command points outside 0 to the pool";
         case Rule::PositionNotFinite: return "position not finite";
         case Rule::ScoreWithoutPickup: return "score changed without a pickup";
+        case Rule::WorldUnsound: return "the world's bookkeeping broken";
     }
     return "?";
 }
@@ -75,6 +76,7 @@ std::vector<Violation> BattleInvariants::check() {
     checkCommandPoints(found);
     checkPositions(found);
     checkScore(found);
+    checkWorld(found);
     takeStock();
     return found;
 }
@@ -128,6 +130,10 @@ void BattleInvariants::checkScore(std::vector<Violation>& found) {
     if (!(std::abs(moved - byPickups) <= kScoreSlack))  // NaN too
         add(found, manager->entity().name(), Rule::ScoreWithoutPickup,
             fmt::format("moved by {}, the pickups taken account for {}", moved, byPickups));
+}
+
+void BattleInvariants::checkWorld(std::vector<Violation>& found) const {
+    if (std::string fault = world_.validate(); !fault.empty()) add(found, "world", Rule::WorldUnsound, fault);
 }
 
 void BattleInvariants::takeStock() {

@@ -7,7 +7,8 @@
 // - no entity has a NaN or infinite position;
 // - the shared score moves only by the pickups taken in that frame: a pickup
 //   that vanished was taken by an enemy (its value off the score), one whose
-//   area was switched off is flying away after a hero took it (its value on).
+//   area was switched off is flying away after a hero took it (its value on);
+// - the world's own bookkeeping is sound (engine::World::validate).
 //
 //   play::BattleInvariants invariants(world);   // right after the load
 //   while (!battle.over()) { battle.playFrame(); for (auto& v : invariants.check()) ...; }
@@ -24,7 +25,14 @@ class World;
 
 namespace play {
 
-enum class Rule { HealthAboveMaximum, UnitOffField, CommandPointsOutOfPool, PositionNotFinite, ScoreWithoutPickup };
+enum class Rule {
+    HealthAboveMaximum,
+    UnitOffField,
+    CommandPointsOutOfPool,
+    PositionNotFinite,
+    ScoreWithoutPickup,
+    WorldUnsound
+};
 std::string_view ruleName(Rule rule);
 
 struct Violation {
@@ -54,6 +62,7 @@ private:
     void checkCommandPoints(std::vector<Violation>& found) const;
     void checkPositions(std::vector<Violation>& found) const;
     void checkScore(std::vector<Violation>& found);
+    void checkWorld(std::vector<Violation>& found) const;
     void takeStock();
     void add(std::vector<Violation>& found, const std::string& entity, Rule rule, std::string detail) const;
 

@@ -252,6 +252,11 @@ private:
         std::vector<std::pair<Component*, void*>> found;
     };
     mutable std::unordered_map<std::type_index, OfType> ofType_;
+    // validate()'s memo of the indices above each component class is in
+    // (world_validate.cpp): a cast per class and index every frame was most
+    // of what validating cost.
+    struct ClassIndexes;
+    mutable std::shared_ptr<ClassIndexes> classIndexes_;
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
