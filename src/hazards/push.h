@@ -6,7 +6,7 @@
 // is the layer matrix's business.
 #include "engine/core/component.h"
 #include "engine/physics/physics_listener.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // tutorial on every entry, whatever enters.
 #include "engine/core/component.h"
 #include "engine/physics/physics_listener.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 
