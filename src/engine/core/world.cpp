@@ -8,6 +8,7 @@
 #include "engine/core/detail/routine_state.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
+#include "engine/core/self_check.h"
 #include "engine/core/world_parts.h"
 
 namespace engine {
@@ -289,6 +290,7 @@ void World::processDestroys() {
             c->destroyed_ = true;
             auto owned = std::find_if(e.components_.begin(), e.components_.end(),
                                       [c](const auto& own) { return own.get() == c; });
+            ST_ASSERT(owned != e.components_.end(), "a component to destroy is not on the entity it names");
             releasedComponents_.push_back(std::move(*owned));
             e.components_.erase(owned);
             ++e.componentsVersion_;
@@ -333,6 +335,7 @@ void World::releaseTree(Entity& e) {
         if (Entity* c = child.get()) releaseTree(*c);
     forEachSystem("destroy hook", [&](EngineSystem& s) { s.onEntityDestroyed(e); });
     uint32_t index = e.self_.index;
+    ST_ASSERT(index < slots_.size() && slots_[index].entity.get() == &e, "an entity to free is not in its slot");
     Slot& slot = slots_[index];
     releasedEntities_.push_back(std::move(slot.entity));
     ++slot.generation;

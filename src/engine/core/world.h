@@ -31,14 +31,13 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/entity.h"
+#include "engine/core/fwd.h"
 #include "engine/core/instances.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 
 namespace engine {
 
-class EngineSystem;
-class WorldParts;
 class Assets;
 class SceneManager;
 class PrefsStore;
