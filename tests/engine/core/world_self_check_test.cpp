@@ -2,6 +2,7 @@
 // bookkeeping and says which, the systems list refuses changes while it is
 // walked, and a dereferenced null handle stops the program with its reason.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,6 +92,13 @@ TEST(WorldValidate, EachBrokenPieceOfBookkeepingIsFoundAndNamed) {
         EXPECT_THAT(w.world.validate(), HasSubstr(c.described)) << c.what;
         c.mend(w);
     }
+}
+
+TEST(WorldValidate, ATestWorldFailsItsTestOnceAtTheFirstUnsoundFrame) {
+    SmallWorld w;
+    WorldProbe::forgetChild(w.parent, w.child);
+    EXPECT_NONFATAL_FAILURE(w.t.run(3), "frame 2: the world is unsound: entity 'Child' (slot 2) names");
+    WorldProbe::listChild(w.parent, w.child);
 }
 
 // Calls `act` from its input hook once.
