@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/control_points_manager.h"
@@ -65,8 +66,8 @@ std::string Violation::describe() const {
     return fmt::format("frame {}, {}: {} ({})", frame, entity, ruleName(rule), detail);
 }
 
-BattleInvariants::BattleInvariants(engine::World& world)
-    : world_(world), loadedAtFrame_(world.clock().frameCount()) {
+BattleInvariants::BattleInvariants(engine::World& world, int validateEvery)
+    : world_(world), validateEvery_(std::max(validateEvery, 1)), loadedAtFrame_(world.clock().frameCount()) {
     takeStock();
 }
 
@@ -132,7 +133,9 @@ void BattleInvariants::checkScore(std::vector<Violation>& found) {
             fmt::format("moved by {}, the pickups taken account for {}", moved, byPickups));
 }
 
-void BattleInvariants::checkWorld(std::vector<Violation>& found) const {
+void BattleInvariants::checkWorld(std::vector<Violation>& found) {
+    if (untilValidate_-- > 0) return;
+    untilValidate_ = validateEvery_ - 1;
     if (std::string fault = world_.validate(); !fault.empty()) add(found, "world", Rule::WorldUnsound, fault);
 }
 
