@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/core/log.h"
 #include "engine/presentation/presentation.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 

@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace game {
 

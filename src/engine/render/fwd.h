@@ -6,10 +6,13 @@ namespace engine {
 class Camera;
 class CircleRenderer;
 class LineRenderer;
+class Painter;
+class RenderTarget;
 class Renderer;
 class Screen;
 class SpriteRenderer;
 class TextCache;
+class TextureCache;
 struct View;
 
 }  // namespace engine
