@@ -1,8 +1,10 @@
 // A thousand Level1 battles in one process and one world, each with its own
 // seed, the scene loaded again for each, idle and scripted players taking
 // turns, every rule of play checked after every frame (a broken rule ends the
-// run as an error). The resident memory after the early battles against that
-// after the last shows what one battle leaves behind.
+// run as an error), the world's bookkeeping every kValidateEvery frames (every
+// frame would make the soak a measure of the validator). The resident memory
+// after the early battles against that after the last shows what one battle
+// leaves behind.
 //
 //   ST_SOAK_BATTLES=50 build-rel/bench_soak    # a shorter run
 #include <fmt/format.h>
@@ -24,6 +26,7 @@ constexpr int kDefaultBattles = 1000;
 constexpr int kEarlyBattles = 10;  // by then every pool and cache has grown to its battle size
 constexpr uint32_t kFirstSeed = 1000;
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kValidateEvery = 60;  // frames: a second of play
 
 // The first broken rule of the run, or a battle that never ended.
 std::string failure;
@@ -47,7 +50,7 @@ double residentBytes() {
 std::string playChecked(engine::World& world, int index) {
     uint32_t seed = kFirstSeed + static_cast<uint32_t>(index);
     play::Battle battle(world, {.seed = seed, .player = index % 2 ? play::Player::Pickups : play::Player::Idle});
-    play::BattleInvariants invariants(world);
+    play::BattleInvariants invariants(world, kValidateEvery);
     while (!battle.over()) {
         battle.playFrame();
         if (auto broken = invariants.check(); !broken.empty())

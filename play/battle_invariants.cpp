@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/control_points_manager.h"
@@ -56,6 +57,7 @@ std::string_view ruleName(Rule rule) {
         case Rule::CommandPointsOutOfPool: return "command points outside 0 to the pool";
         case Rule::PositionNotFinite: return "position not finite";
         case Rule::ScoreWithoutPickup: return "score changed without a pickup";
+        case Rule::WorldUnsound: return "the world's bookkeeping broken";
     }
     return "?";
 }
@@ -64,8 +66,8 @@ std::string Violation::describe() const {
     return fmt::format("frame {}, {}: {} ({})", frame, entity, ruleName(rule), detail);
 }
 
-BattleInvariants::BattleInvariants(engine::World& world)
-    : world_(world), loadedAtFrame_(world.clock().frameCount()) {
+BattleInvariants::BattleInvariants(engine::World& world, int validateEvery)
+    : world_(world), validateEvery_(std::max(validateEvery, 1)), loadedAtFrame_(world.clock().frameCount()) {
     takeStock();
 }
 
@@ -75,6 +77,7 @@ std::vector<Violation> BattleInvariants::check() {
     checkCommandPoints(found);
     checkPositions(found);
     checkScore(found);
+    checkWorld(found);
     takeStock();
     return found;
 }
@@ -128,6 +131,12 @@ void BattleInvariants::checkScore(std::vector<Violation>& found) {
     if (!(std::abs(moved - byPickups) <= kScoreSlack))  // NaN too
         add(found, manager->entity().name(), Rule::ScoreWithoutPickup,
             fmt::format("moved by {}, the pickups taken account for {}", moved, byPickups));
+}
+
+void BattleInvariants::checkWorld(std::vector<Violation>& found) {
+    if (untilValidate_-- > 0) return;
+    untilValidate_ = validateEvery_ - 1;
+    if (std::string fault = world_.validate(); !fault.empty()) add(found, "world", Rule::WorldUnsound, fault);
 }
 
 void BattleInvariants::takeStock() {

@@ -7,7 +7,9 @@
 // - no entity has a NaN or infinite position;
 // - the shared score moves only by the pickups taken in that frame: a pickup
 //   that vanished was taken by an enemy (its value off the score), one whose
-//   area was switched off is flying away after a hero took it (its value on).
+//   area was switched off is flying away after a hero took it (its value on);
+// - the world's own bookkeeping is sound (engine::World::validate), checked
+//   every `validateEvery` checks (1, every one, unless a long run asks less).
 //
 //   play::BattleInvariants invariants(world);   // right after the load
 //   while (!battle.over()) { battle.playFrame(); for (auto& v : invariants.check()) ...; }
@@ -24,7 +26,14 @@ class World;
 
 namespace play {
 
-enum class Rule { HealthAboveMaximum, UnitOffField, CommandPointsOutOfPool, PositionNotFinite, ScoreWithoutPickup };
+enum class Rule {
+    HealthAboveMaximum,
+    UnitOffField,
+    CommandPointsOutOfPool,
+    PositionNotFinite,
+    ScoreWithoutPickup,
+    WorldUnsound
+};
 std::string_view ruleName(Rule rule);
 
 struct Violation {
@@ -39,7 +48,7 @@ struct Violation {
 class BattleInvariants {
 public:
     // Takes the score and the pickups of the loaded battle as they stand.
-    explicit BattleInvariants(engine::World& world);
+    explicit BattleInvariants(engine::World& world, int validateEvery = 1);
 
     // Every rule broken now; call after each frame.
     std::vector<Violation> check();
@@ -54,10 +63,13 @@ private:
     void checkCommandPoints(std::vector<Violation>& found) const;
     void checkPositions(std::vector<Violation>& found) const;
     void checkScore(std::vector<Violation>& found);
+    void checkWorld(std::vector<Violation>& found);
     void takeStock();
     void add(std::vector<Violation>& found, const std::string& entity, Rule rule, std::string detail) const;
 
     engine::World& world_;
+    int validateEvery_;
+    int untilValidate_ = 0;  // checks before the next validation
     uint64_t loadedAtFrame_;
     float score_ = 0;
     std::vector<Pickup> untaken_;  // when the last check ended

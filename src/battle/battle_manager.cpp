@@ -235,7 +235,7 @@ void BattleManager::OnHeroDoubleClick(engine::EntityRef clicked) {
     }
     // The field lies in x and y: the mark goes round the hero where it stands.
     engine::Vec3 at = clicked->position();
-    startRoutine(Test::MarkCircleAtPos(at, kCancelMarkDuration, kCancelMarkRadius, kCancelMarkLineWidth,
+    startRoutine(Test::MarkCircleAtPos(world(), at, kCancelMarkDuration, kCancelMarkRadius, kCancelMarkLineWidth,
                                        engine::Color{0, 1, 0, 1}));
     hero->CancelOrders();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 

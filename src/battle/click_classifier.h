@@ -10,7 +10,7 @@
 // every second press inside the real-time window counts as in time.
 #include <string>
 
-#include "engine/physics/collider.h"
+#include "engine/physics/fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/event.h"

@@ -1,5 +1,6 @@
 #include "battle/enemy_levels.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/world.h"
 #include "engine/data/prefs_store.h"
 #include "foundation/hero_data.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

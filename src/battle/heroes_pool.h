@@ -9,6 +9,9 @@
 #include "engine/data/data_asset.h"
 #include "engine/data/field_values.h"
 
+namespace engine {
+class Assets;
+}
 namespace game {
 
 class HeroesPool : public engine::DataAsset {
@@ -16,7 +19,8 @@ public:
     // The first template, in list order, whose hero id is `id`; none without
     // a message when no template has it. An entry that is missing or lacks
     // the parts that hold the id gives none with one error listing the pool.
-    engine::TemplateRef getHeroById(int id) const;
+    // The templates' fields are read with `assets`, the asking world's.
+    engine::TemplateRef getHeroById(int id, engine::Assets& assets) const;
 
     static const engine::FieldTable<HeroesPool> fields;
 

@@ -32,7 +32,7 @@ const engine::UIElement* NoPointsArrow::meterElement() {
 void NoPointsArrow::onFrame() {
     engine::Entity* sign = entity().parent();
     const engine::UIElement* target = meterElement();
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(world());
     if (!sign || !target || !camera) return;
     std::optional<engine::UIPlacement> at = target->placement(engine::Screen::of(world()).viewport(), nullptr);
     if (!at) return;

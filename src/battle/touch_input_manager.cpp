@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/core/log.h"
 #include "engine/presentation/presentation.h"
+#include "engine/physics/collider.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void TouchInputManager::onFrame() {
     if (input.touchCount() == 0) return;
     const engine::Touch& touch = input.touch(0);
     if (presentation.isPointerOverUI(touch.fingerId) || IsPointerOverUIObject()) return;
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::main(world());
     if (!camera) {
         engine::logError("TouchInputManager: no main camera to place the touch on the field");
         return;

@@ -35,9 +35,10 @@ void UnitsInit::onStart() {
 }
 
 std::vector<engine::TemplateRef> UnitsInit::getUnitsPrefs(const HeroesPool* unitsPrefsPool,
-                                                          const std::vector<int>& unitsIds) {
+                                                          const std::vector<int>& unitsIds) const {
     std::vector<engine::TemplateRef> prefs;
-    for (int id : unitsIds) prefs.push_back(unitsPrefsPool ? unitsPrefsPool->getHeroById(id) : engine::TemplateRef{});
+    for (int id : unitsIds)
+        prefs.push_back(unitsPrefsPool ? unitsPrefsPool->getHeroById(id, world().assets()) : engine::TemplateRef{});
     return prefs;
 }
 

@@ -25,8 +25,8 @@ public:
     void onStart() override;
 
     // One entry per id, in order: the pool's template, or none.
-    static std::vector<engine::TemplateRef> getUnitsPrefs(const HeroesPool* unitsPrefsPool,
-                                                          const std::vector<int>& unitsIds);
+    std::vector<engine::TemplateRef> getUnitsPrefs(const HeroesPool* unitsPrefsPool,
+                                                   const std::vector<int>& unitsIds) const;
 
     static const engine::FieldTable<UnitsInit> fields;
 

@@ -7,11 +7,12 @@
 
 #include "combat/debuff.h"
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/data/field_values.h"
 
 namespace game {
 
-class ActiveDebuffOnEnter : public engine::Component, public debuffActivator {
+class ActiveDebuffOnEnter : public engine::Component, public engine::PhysicsListener, public debuffActivator {
 public:
     void addDebuff(DeBuff& debuff) override { debuffsToActive.push_back(&debuff); }
     void onTriggerEnter(engine::Collider& other) override;

@@ -10,6 +10,7 @@
 
 #include "combat/debuff.h"
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity_ref.h"
 #include "engine/data/field_values.h"
 #include "engine/core/math.h"
@@ -20,7 +21,7 @@ class Entity;
 
 namespace game {
 
-class Projectile : public engine::Component, public debuffActivator {
+class Projectile : public engine::Component, public engine::PhysicsListener, public debuffActivator {
 public:
     // Debuff components on this entity register here at their start hook.
     void addDebuff(DeBuff& debuff) override { debuffs.push_back(&debuff); }

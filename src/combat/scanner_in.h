@@ -3,12 +3,13 @@
 // entity) that come within range minus 0.5. Only entities tagged with a team
 // name are reported, in practice the units' own root colliders.
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/event.h"
 
 namespace game {
 
-class ScannerIn : public engine::Component {
+class ScannerIn : public engine::Component, public engine::PhysicsListener {
 public:
     engine::Event<engine::EntityRef> OnObjEnter;
 

@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/event.h"
 
 namespace game {
 
-class TagScanner : public engine::Component {
+class TagScanner : public engine::Component, public engine::PhysicsListener {
 public:
     engine::Event<engine::EntityRef> OnObjEnter;
     engine::Event<engine::EntityRef> OnObjExit;

@@ -5,16 +5,17 @@
 #include <iterator>
 #include <ranges>
 
-#include "engine/core/world.h"
+#include "engine/core/random.h"
 
 namespace game {
 
 struct ArrayExtensions {
-    // An element at a uniformly drawn index in [0, size); `items` must not be empty.
+    // An element at a uniformly drawn index in [0, size), drawn from the
+    // caller's world's generator; `items` must not be empty.
     template <std::ranges::random_access_range Items>
-    static const auto& RandomItem(const Items& items) {
+    static const auto& RandomItem(engine::Random& random, const Items& items) {
         assert(!std::ranges::empty(items) && "RandomItem needs at least one item");
-        int index = engine::World::current()->random().range(0, static_cast<int>(std::ranges::size(items)));
+        int index = random.range(0, static_cast<int>(std::ranges::size(items)));
         return items[index];
     }
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kHeroUnit = "HeroUnit";
 constexpr std::string_view kEnemyUnit = "EnemyUnit";
 
-int layerNamed(std::string_view name) { return engine::World::current()->assets().layers().index(name); }
+int layerNamed(engine::World& world, std::string_view name) { return world.assets().layers().index(name); }
 
 }  // namespace
 
@@ -28,20 +28,20 @@ Team TeamTool::GetTeamByString(std::string_view teamName) {
     return Team::Other;
 }
 
-int TeamTool::getTeamLayer(std::string_view teamName) { return layerNamed(teamName); }
+int TeamTool::getTeamLayer(engine::World& world, std::string_view teamName) { return layerNamed(world, teamName); }
 
 std::optional<std::string_view> TeamTool::getEnemyTeamName(Team myTeam) {
     return teamName(static_cast<Team>(static_cast<int32_t>(myTeam) ^ 1));
 }
 
-int TeamTool::getEnemyLayer(Team myTeam) {
+int TeamTool::getEnemyLayer(engine::World& world, Team myTeam) {
     std::optional<std::string_view> enemy = getEnemyTeamName(myTeam);
-    return enemy ? layerNamed(*enemy) : -1;
+    return enemy ? layerNamed(world, *enemy) : -1;
 }
 
-int TeamTool::getEnemyLayer(std::string_view myTeam) {
-    if (myTeam == kHeroUnit) return layerNamed(kEnemyUnit);
-    if (myTeam == kEnemyUnit) return layerNamed(kHeroUnit);
+int TeamTool::getEnemyLayer(engine::World& world, std::string_view myTeam) {
+    if (myTeam == kHeroUnit) return layerNamed(world, kEnemyUnit);
+    if (myTeam == kEnemyUnit) return layerNamed(world, kHeroUnit);
     return -1;
 }
 

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Entity;
+class World;
 }
 
 namespace game {
@@ -18,14 +19,14 @@ struct TeamTool {
     static bool isEnemy(const engine::Entity& attacker, const engine::Entity& target);
     // `Other`, with a log line, for anything but the two team names.
     static Team GetTeamByString(std::string_view teamName);
-    // -1 when no layer has that name.
-    static int getTeamLayer(std::string_view teamName);
+    // -1 when no layer of `world`'s assets has that name.
+    static int getTeamLayer(engine::World& world, std::string_view teamName);
     // None for `Other`, which has no opposing team.
     static std::optional<std::string_view> getEnemyTeamName(Team myTeam);
     // -1 for `Other`.
-    static int getEnemyLayer(Team myTeam);
+    static int getEnemyLayer(engine::World& world, Team myTeam);
     // -1 for anything but the two team names.
-    static int getEnemyLayer(std::string_view myTeam);
+    static int getEnemyLayer(engine::World& world, std::string_view myTeam);
 };
 
 }  // namespace game

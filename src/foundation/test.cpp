@@ -32,12 +32,13 @@ engine::Routine Test::ActiveOnIntervals(std::function<void()> func, float interv
     }
 }
 
-engine::Routine Test::MarkCircleAtPos(Vec3 pos, float duration) {
-    co_await MarkCircleAtPos(pos, duration, kMarkRadius, kMarkLineWidth, Color::red());
+engine::Routine Test::MarkCircleAtPos(engine::World& world, Vec3 pos, float duration) {
+    co_await MarkCircleAtPos(world, pos, duration, kMarkRadius, kMarkLineWidth, Color::red());
 }
 
-engine::Routine Test::MarkCircleAtPos(Vec3 pos, float duration, float radius, float lineWidth, Color color) {
-    Entity& circle = engine::World::current()->createEntity("Circle");
+engine::Routine Test::MarkCircleAtPos(engine::World& world, Vec3 pos, float duration, float radius, float lineWidth,
+                                      Color color) {
+    Entity& circle = world.createEntity("Circle");
     circle.setPosition({pos.x, pos.y + kMarkLift, pos.z});
     DrawCircle(circle, radius, lineWidth, color);
     engine::EntityRef mark = circle.ref();
@@ -68,12 +69,18 @@ engine::LineRenderer& Test::DrawCircle(Entity& container, float radius, float li
     return line;
 }
 
-Entity& Test::CreateASphre(Vec3 pos) { return CreateASphre(pos, Color::red(), kSphereSize); }
-Entity& Test::CreateASphre(Vec3 pos, Color color) { return CreateASphre(pos, color, kSphereSize); }
-Entity& Test::CreateASphre(Vec3 pos, float size) { return CreateASphre(pos, Color::red(), size); }
+Entity& Test::CreateASphre(engine::World& world, Vec3 pos) {
+    return CreateASphre(world, pos, Color::red(), kSphereSize);
+}
+Entity& Test::CreateASphre(engine::World& world, Vec3 pos, Color color) {
+    return CreateASphre(world, pos, color, kSphereSize);
+}
+Entity& Test::CreateASphre(engine::World& world, Vec3 pos, float size) {
+    return CreateASphre(world, pos, Color::red(), size);
+}
 
-Entity& Test::CreateASphre(Vec3 pos, Color color, float size) {
-    Entity& sphere = engine::World::current()->createEntity("Sphere");
+Entity& Test::CreateASphre(engine::World& world, Vec3 pos, Color color, float size) {
+    Entity& sphere = world.createEntity("Sphere");
     sphere.addComponent<engine::CircleRenderer>();
     sphere.setPosition(pos);
     Vec3 scale = sphere.localScale();

@@ -12,6 +12,7 @@
 namespace engine {
 class Entity;
 class LineRenderer;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -22,10 +23,11 @@ struct Test {
     // call, so a pause (time scale 0) holds the runner without a burst after it.
     static engine::Routine ActiveOnIntervals(std::function<void()> func, float interval);
 
-    // A circle outline around `pos` for `duration` seconds of game time.
-    static engine::Routine MarkCircleAtPos(engine::Vec3 pos, float duration);
-    static engine::Routine MarkCircleAtPos(engine::Vec3 pos, float duration, float radius, float lineWidth,
-                                           engine::Color color);
+    // A circle outline around `pos` for `duration` seconds of game time, in
+    // `world` (the starting component's).
+    static engine::Routine MarkCircleAtPos(engine::World& world, engine::Vec3 pos, float duration);
+    static engine::Routine MarkCircleAtPos(engine::World& world, engine::Vec3 pos, float duration, float radius,
+                                           float lineWidth, engine::Color color);
 
     // A closed outline of 361 points in the container's own space, starting
     // at the top and running clockwise.
@@ -34,10 +36,10 @@ struct Test {
                                             engine::Color color);
 
     // A round marker, `size` units across.
-    static engine::Entity& CreateASphre(engine::Vec3 pos);
-    static engine::Entity& CreateASphre(engine::Vec3 pos, engine::Color color);
-    static engine::Entity& CreateASphre(engine::Vec3 pos, float size);
-    static engine::Entity& CreateASphre(engine::Vec3 pos, engine::Color color, float size);
+    static engine::Entity& CreateASphre(engine::World& world, engine::Vec3 pos);
+    static engine::Entity& CreateASphre(engine::World& world, engine::Vec3 pos, engine::Color color);
+    static engine::Entity& CreateASphre(engine::World& world, engine::Vec3 pos, float size);
+    static engine::Entity& CreateASphre(engine::World& world, engine::Vec3 pos, engine::Color color, float size);
 
     // Tints `target`'s renderer, which it must have.
     static void SetTargetColor(engine::Entity& target, engine::Color color);

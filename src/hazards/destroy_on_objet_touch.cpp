@@ -1,5 +1,6 @@
 #include "hazards/destroy_on_objet_touch.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/world.h"
 #include "hazards/touching.h"
 

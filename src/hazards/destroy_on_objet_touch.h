@@ -2,7 +2,7 @@
 // Once its entity comes close enough to the watched entity, both are gone.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "hazards/fallen_tomato_logic.h"
 
+#include "engine/data/fields.h"
 #include <fmt/format.h>
 
 #include "combat/projectile.h"

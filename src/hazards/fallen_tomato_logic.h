@@ -7,7 +7,8 @@
 // entity, its own parent and itself are gone.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/core/math.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

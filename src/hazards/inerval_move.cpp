@@ -1,5 +1,6 @@
 #include "hazards/inerval_move.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 

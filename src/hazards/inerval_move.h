@@ -5,7 +5,7 @@
 // with direction (1, 0, 0), speed 1 and interval 2 from x = 0 it goes to
 // x = 1, then to x = -1, then to x = 1 again.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

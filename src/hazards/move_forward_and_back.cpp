@@ -1,5 +1,6 @@
 #include "hazards/move_forward_and_back.h"
 
+#include "engine/data/fields.h"
 #include "combat/skill.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"

@@ -1,5 +1,6 @@
 #include "hazards/move_toward_direction.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 

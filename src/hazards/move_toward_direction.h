@@ -1,7 +1,7 @@
 #pragma once
 // Drifts its entity along `direction` at `speed`, for ever.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "hazards/push.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

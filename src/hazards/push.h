@@ -5,12 +5,13 @@
 // colliders stay in it (unit bodies, not their sensing circles or hit areas)
 // is the layer matrix's business.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/physics/physics_listener.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {
 
-class push : public engine::Component {
+class push : public engine::Component, public engine::TriggerStayListener {
 public:
     engine::Vec3 direction;  // world units per second
     static const engine::FieldTable<push> fields;

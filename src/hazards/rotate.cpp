@@ -1,5 +1,6 @@
 #include "hazards/rotate.h"
 
+#include "engine/data/fields.h"
 #include <cmath>
 
 #include "engine/core/entity.h"

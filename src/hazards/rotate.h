@@ -7,7 +7,7 @@
 // angle turned (showing its mirrored back for half of each turn), about x its
 // height does.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

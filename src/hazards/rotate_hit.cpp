@@ -1,5 +1,6 @@
 #include "hazards/rotate_hit.h"
 
+#include "engine/data/fields.h"
 #include "combat/projectile.h"
 #include "combat/projectile_spawning.h"
 #include "engine/core/entity.h"

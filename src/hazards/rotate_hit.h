@@ -6,7 +6,7 @@
 // names at the start hook; without one it stays where it flies.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 // from 0, so the first drop comes in the first frame in which the game clock
 // is beyond `cooldown`.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace game {

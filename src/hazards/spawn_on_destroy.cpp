@@ -1,5 +1,6 @@
 #include "hazards/spawn_on_destroy.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"

@@ -3,7 +3,7 @@
 // entity is destroyed in play. A scene change or the game's end spawns
 // nothing: the spawned entity would outlive the scene it was meant for.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

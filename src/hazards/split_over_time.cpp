@@ -1,5 +1,6 @@
 #include "hazards/split_over_time.h"
 
+#include "engine/data/fields.h"
 #include <fmt/format.h>
 
 #include "ai/ai1.h"

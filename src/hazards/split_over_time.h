@@ -4,7 +4,7 @@
 // minion appears at a random enemy respawn point (an active entity tagged
 // "RespawnEnemies") and is handed every living hero as a target.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace engine {
 class Entity;

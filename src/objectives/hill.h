@@ -10,16 +10,13 @@
 
 #include "objectives/sugar_manager.h"
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity_ref.h"
 #include "engine/data/field_values.h"
 
-namespace engine {
-class Collider;
-}
-
 namespace game {
 
-class Hill : public engine::Component {
+class Hill : public engine::Component, public engine::PhysicsListener {
 public:
     engine::TemplateRef pointsAddedPrefab;  // the points text shown where a hero collects it
     engine::TemplateRef collectedFlashPrefab;  // the flash where a hero collects it

@@ -12,14 +12,13 @@
 #include <utility>
 
 #include "objectives/sugar_manager.h"
-#include "engine/animation/animator.h"
+#include "engine/animation/fwd.h"
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
 #include "engine/data/field_values.h"
 #include "engine/render/gradient.h"
 #include "engine/core/math.h"
-#include "engine/ui/ui_image.h"
-#include "engine/ui/ui_text.h"
+#include "engine/ui/fwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "progress/card_info_disply.h"
 
+#include "engine/data/fields.h"
 #include <string>
 
 #include "engine/ui/ui_image.h"

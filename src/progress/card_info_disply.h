@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // the slot tapped next takes it. Cards and slots listen to its events.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "progress/disabled_look.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"

@@ -10,7 +10,6 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_values.h"
-#include "engine/data/fields.h"
 
 namespace engine {
 class UIElement;

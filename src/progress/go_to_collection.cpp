@@ -1,5 +1,6 @@
 #include "progress/go_to_collection.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

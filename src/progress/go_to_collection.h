@@ -3,7 +3,7 @@
 // heroes, without its go control.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "progress/hero_pictures.h"
 
+#include "engine/data/fields.h"
 #include "progress/game_status.h"
 
 namespace game {

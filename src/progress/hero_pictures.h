@@ -2,7 +2,7 @@
 // Which of the game status's sprites stands for a hero in the collection:
 // its portrait, and its family icon on a card and on a deck slot (the two
 // differ for some heroes).
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "progress/heroes_to_choose.h"
 
+#include "engine/data/fields.h"
 #include <fmt/format.h>
 
 #include "engine/core/entity.h"

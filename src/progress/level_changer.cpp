@@ -1,5 +1,6 @@
 #include "progress/level_changer.h"
 
+#include "engine/data/fields.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

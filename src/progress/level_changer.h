@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace engine {
 class Animator;

@@ -1,5 +1,6 @@
 #include "progress/level_manager.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "progress/level_selection.h"

@@ -1,5 +1,6 @@
 #include "progress/level_selection.h"
 
+#include "engine/data/fields.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -12,7 +12,7 @@
 #include "engine/core/entity_ref.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/data/strings.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "progress/main_menu.h"
 
+#include "engine/data/fields.h"
 #include <string>
 
 #include "engine/core/entity.h"

@@ -1,5 +1,6 @@
 #include "progress/panel_toggle.h"
 
+#include "engine/data/fields.h"
 #include "progress/menu_ui.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "progress/play_pressed.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/world.h"
 #include "engine/data/scene_manager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The home menu's play control: the collection, for the level chosen last.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

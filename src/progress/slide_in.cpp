@@ -1,5 +1,6 @@
 #include "progress/slide_in.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 
 namespace game {

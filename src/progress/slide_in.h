@@ -4,7 +4,7 @@
 #include "engine/animation/tween.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

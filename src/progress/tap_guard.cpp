@@ -1,5 +1,6 @@
 #include "progress/tap_guard.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/ui/ui_button.h"
 

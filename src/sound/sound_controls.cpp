@@ -1,5 +1,6 @@
 #include "sound/sound_controls.h"
 
+#include "engine/data/fields.h"
 #include <string>
 
 #include "engine/core/log.h"

@@ -7,7 +7,7 @@
 //
 //   "onClick": [{"entity": "Menu", "component": "SoundControls", "operation": "DefaultButton"}]
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "tutorials/level_finisher.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
 #include "engine/data/prefs_store.h"

@@ -4,12 +4,13 @@
 // hides `part3` and marks the battle tutorial finished in the store
 // ("FinishedTutorial" = 1). It changes no scene.
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 
-class LevelFinisher : public engine::Component {
+class LevelFinisher : public engine::Component, public engine::PhysicsListener {
 public:
     void onTriggerEnter(engine::Collider& other) override;
 

@@ -1,5 +1,6 @@
 #include "tutorials/tutorial.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

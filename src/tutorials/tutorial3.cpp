@@ -1,5 +1,6 @@
 #include "tutorials/tutorial3.h"
 
+#include "engine/data/fields.h"
 #include "battle/hero_icon.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"

@@ -7,15 +7,16 @@
 // tutorial is sent on at once: to "TutorialHomeMenu" while the menu tutorial
 // is still to do, else to "HomeMenu".
 #include "engine/core/component.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/routine.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 
 class HeroIcon;
 
-class Tutorial3 : public engine::Component {
+class Tutorial3 : public engine::Component, public engine::PhysicsListener {
 public:
     static constexpr double kPauseAfter = 0.2;  // seconds of game time before the battle stops
 

@@ -1,5 +1,6 @@
 #include "tutorials/tutorial3_part3_activator.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "tutorials/tutorial3.h"

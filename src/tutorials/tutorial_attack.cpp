@@ -3,6 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/physics/collider.h"
 #include "tutorials/tutorial_manager.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

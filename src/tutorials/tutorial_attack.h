@@ -3,10 +3,11 @@
 // sent to attack) enters the step's 3D trigger volume while the step is
 // current. It shows nothing of its own.
 #include "tutorials/tutorial.h"
+#include "engine/physics/physics_listener.h"
 
 namespace game {
 
-class Tutorial_Attack : public Tutorial {
+class Tutorial_Attack : public Tutorial, public engine::PhysicsListener {
 public:
     bool IsCurrentTutorial() const { return isCurrentTutorial_; }
 

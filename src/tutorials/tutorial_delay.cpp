@@ -1,4 +1,5 @@
 #include "tutorials/tutorial_delay.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "tutorials/tutorial_manager.h"
 #include "units/health.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "tutorials/tutorial_main_menu.h"
 
+#include "engine/data/fields.h"
 #include "engine/core/world.h"
 #include "engine/data/prefs_store.h"
 #include "engine/data/scene_manager.h"

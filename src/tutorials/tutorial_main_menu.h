@@ -6,7 +6,7 @@
 // where the scene sends a player who has done it before. Each part runs once.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // progress kept (the first run's reset is the opening scene's, which the
 // replay passes by). From the pause menu it leaves a paused battle.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

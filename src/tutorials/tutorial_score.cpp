@@ -8,6 +8,7 @@
 #include "objectives/sugar_manager.h"
 #include "progress/menu_ui.h"
 #include "units/hero_unit.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

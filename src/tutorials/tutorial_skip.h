@@ -4,7 +4,7 @@
 // progress changes. The third tutorial stops the clock, so the skip lets it
 // run again first.
 #include "engine/core/component.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/presentation/presentation.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

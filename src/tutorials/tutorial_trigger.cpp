@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "progress/menu_ui.h"
+#include "engine/data/fields.h"
 
 namespace game {
 

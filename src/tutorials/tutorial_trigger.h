@@ -6,10 +6,11 @@
 // does its own part also when the hero arrives before the step is current.
 // Every entry after that loads "Tutorial2" 3 s later.
 #include "tutorials/tutorial.h"
+#include "engine/physics/physics_listener.h"
 
 namespace game {
 
-class Tutorial_Trigger : public Tutorial {
+class Tutorial_Trigger : public Tutorial, public engine::PhysicsListener {
 public:
     void CheckIfHappening() override;
     void onTriggerEnter(engine::Collider& other) override;

@@ -1,5 +1,6 @@
 #include "units/hero_animation_manager.h"
 
+#include "engine/data/fields.h"
 #include <string>
 
 #include <fmt/format.h>

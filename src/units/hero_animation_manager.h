@@ -5,7 +5,7 @@
 // of a unit that has an attack animation. It takes no part in decisions.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -110,7 +110,7 @@ void HeroUnit::initData() {
     if (const HeroData* data = heroData()) heroTeam = data->getTeam();
     std::string_view name = teamName(heroTeam).value_or("");
     entity().setTag(std::string(name));
-    if (int layer = TeamTool::getTeamLayer(name); layer >= 0) entity().setLayer(layer);
+    if (int layer = TeamTool::getTeamLayer(world(), name); layer >= 0) entity().setLayer(layer);
 }
 
 void HeroUnit::onEnable() { OnRespawn.raise(entityRef()); }

@@ -1,5 +1,6 @@
 #include "units/overlap_avoider.h"
 
+#include "engine/data/fields.h"
 #include <fmt/format.h>
 
 #include "engine/core/entity.h"

@@ -8,7 +8,7 @@
 // layer matrix's business.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 
 namespace engine {
 class CircleCollider2D;

@@ -6,7 +6,7 @@
 // show whether theirs is the one.
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
-#include "engine/data/fields.h"
+#include "engine/data/field_values.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {

@@ -174,20 +174,20 @@ TEST_F(UnitsInitTest, ThePoolFindsTemplatesByHeroIdAndListsItselfOnlyForABrokenE
     auto pool = std::dynamic_pointer_cast<HeroesPool>(t.assets.loadDataAsset("data/pools/HeroesPool.json"));
     ASSERT_TRUE(pool);
     for (int id : {0, 1, 2}) {
-        TemplateRef found = pool->getHeroById(id);
+        TemplateRef found = pool->getHeroById(id, t.assets);
         ASSERT_TRUE(found) << id;
         EXPECT_EQ(found.ptr->root.name, fmt::format("Hero{}", id));
     }
-    EXPECT_FALSE(pool->getHeroById(42));
+    EXPECT_FALSE(pool->getHeroById(42, t.assets));
     EXPECT_TRUE(log.lines().empty()) << "an id that no template has is no error: " << log.joined();
 
     // Hero0, a pickup without a controller, an empty entry, Hero1.
     auto broken =
         std::dynamic_pointer_cast<HeroesPool>(t.assets.loadDataAsset(ST_TEST_DATA "/manager/BrokenPool.json"));
     ASSERT_TRUE(broken);
-    EXPECT_TRUE(broken->getHeroById(0)) << "found before the broken entry is reached";
+    EXPECT_TRUE(broken->getHeroById(0, t.assets)) << "found before the broken entry is reached";
     EXPECT_TRUE(log.lines().empty()) << log.joined();
-    EXPECT_FALSE(broken->getHeroById(1));
+    EXPECT_FALSE(broken->getHeroById(1, t.assets));
     ASSERT_EQ(log.lines().size(), 1u) << log.joined();
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
     EXPECT_EQ(log.lines()[0].text.rfind("Error, Could not find Hero with the id: 1\n Heroes in the pool:\n"

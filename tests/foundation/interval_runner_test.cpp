@@ -54,7 +54,7 @@ TEST_F(Marks, TheRunnerCallsOneIntervalAfterTheStartAndHoldsStillThroughAPauseWi
 }
 
 TEST_F(Marks, ACircleMarkIsCentredJustAboveItsPointAndRemovedAfterItsDuration) {
-    owner.startRoutine(game::Test::MarkCircleAtPos({2, 3, 0}, 0.3f, 0.4f, 0.025f, engine::Color::green()));
+    owner.startRoutine(game::Test::MarkCircleAtPos(*t.world, {2, 3, 0}, 0.3f, 0.4f, 0.025f, engine::Color::green()));
     std::vector<Entity*> circles = named("Circle");
     ASSERT_EQ(circles.size(), 1u);
     Entity& circle = *circles[0];
@@ -75,7 +75,7 @@ TEST_F(Marks, ACircleMarkIsCentredJustAboveItsPointAndRemovedAfterItsDuration) {
 }
 
 TEST_F(Marks, AMarkOfNoDurationStaysUntilTheNextFrameAndTheShortFormIsSmallAndRed) {
-    owner.startRoutine(game::Test::MarkCircleAtPos({0, 0, 0}, 0));
+    owner.startRoutine(game::Test::MarkCircleAtPos(*t.world, {0, 0, 0}, 0));
     ASSERT_EQ(named("Circle").size(), 1u);
     auto* line = named("Circle")[0]->getComponent<engine::LineRenderer>();
     EXPECT_EQ(line->startWidth, 0.1f);
@@ -86,7 +86,7 @@ TEST_F(Marks, AMarkOfNoDurationStaysUntilTheNextFrameAndTheShortFormIsSmallAndRe
 }
 
 TEST_F(Marks, AMarkWhoseOwnerIsDeactivatedStaysOnTheField) {
-    owner.startRoutine(game::Test::MarkCircleAtPos({0, 0, 0}, 0.1f));
+    owner.startRoutine(game::Test::MarkCircleAtPos(*t.world, {0, 0, 0}, 0.1f));
     owner.entity().setActive(false);
     t.runSeconds(0.5);
     EXPECT_EQ(named("Circle").size(), 1u);
@@ -108,12 +108,12 @@ TEST_F(Marks, TheCircleOutlineStartsAtTheTopRunsClockwiseAndClosesOnItsStart) {
 }
 
 TEST_F(Marks, ASphereMarkIsARoundMarkerScaledAndTinted) {
-    Entity& small = game::Test::CreateASphre({1, 2, 0});
+    Entity& small = game::Test::CreateASphre(*t.world, {1, 2, 0});
     EXPECT_EQ(small.position(), Vec3(1, 2, 0));
     EXPECT_EQ(small.localScale(), Vec3(0.5f, 0.5f, 0.5f));
     ASSERT_TRUE(small.getComponent<engine::CircleRenderer>());
     EXPECT_EQ(small.getComponent<engine::CircleRenderer>()->color, engine::Color::red());
-    Entity& big = game::Test::CreateASphre({0, 0, 0}, engine::Color::blue(), 2);
+    Entity& big = game::Test::CreateASphre(*t.world, {0, 0, 0}, engine::Color::blue(), 2);
     EXPECT_EQ(big.localScale(), Vec3(2, 2, 2));
     EXPECT_EQ(big.getComponent<engine::CircleRenderer>()->color, engine::Color::blue());
 }

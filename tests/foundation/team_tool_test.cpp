@@ -56,12 +56,12 @@ TEST_F(TeamTool, TheEnemyTeamIsTheOtherSideAndOtherHasNone) {
 TEST_F(TeamTool, EnemyLayersAreTheLayersNamedAfterTheOpposingTeam) {
     ASSERT_GE(layer("HeroUnit"), 0);
     ASSERT_GE(layer("EnemyUnit"), 0);
-    EXPECT_EQ(game::TeamTool::getTeamLayer("HeroUnit"), layer("HeroUnit"));
-    EXPECT_EQ(game::TeamTool::getEnemyLayer(Team::HeroUnit), layer("EnemyUnit"));
-    EXPECT_EQ(game::TeamTool::getEnemyLayer(Team::EnemyUnit), layer("HeroUnit"));
-    EXPECT_EQ(game::TeamTool::getEnemyLayer(Team::Other), -1);
-    EXPECT_EQ(game::TeamTool::getEnemyLayer("HeroUnit"), layer("EnemyUnit"));
-    EXPECT_EQ(game::TeamTool::getEnemyLayer("EnemyUnit"), layer("HeroUnit"));
-    EXPECT_EQ(game::TeamTool::getEnemyLayer("Other"), -1);
-    EXPECT_EQ(game::TeamTool::getEnemyLayer("Obstacle"), -1);
+    EXPECT_EQ(game::TeamTool::getTeamLayer(*t.world, "HeroUnit"), layer("HeroUnit"));
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, Team::HeroUnit), layer("EnemyUnit"));
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, Team::EnemyUnit), layer("HeroUnit"));
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, Team::Other), -1);
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, "HeroUnit"), layer("EnemyUnit"));
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, "EnemyUnit"), layer("HeroUnit"));
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, "Other"), -1);
+    EXPECT_EQ(game::TeamTool::getEnemyLayer(*t.world, "Obstacle"), -1);
 }

@@ -1,6 +1,7 @@
 // The rules checked after every frame of a battle, each broken on purpose in
 // a real Level1 battle under way: the check names the rule, the entity and
 // the frame, and nothing else.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "play/battle_invariants.h"
 #include "play/battle_play.h"
 #include "support/battle_world.h"
+#include "support/world_probe.h"
 #include "units/health.h"
 
 using namespace engine;
@@ -82,6 +84,29 @@ TEST(BattleInvariants, EachBrokenRuleIsNamedWithItsEntityAndFrame) {
             EXPECT_EQ(v.frame, kIntoTheBattle);
         }
     }
+}
+
+// The world's own bookkeeping is a rule too: a unit that lost the link to one
+// of its parts is named as the world's fault, with the validator's words.
+TEST(BattleInvariants, ABrokenLinkInTheWorldIsTheWorldsFault) {
+    testing_support::BattleWorld t;
+    World& world = *t.world;
+    play::Battle battle(world, {.seed = 5});
+    play::BattleInvariants invariants(world);
+    for (uint64_t frame = 0; frame < kIntoTheBattle; ++frame) battle.playFrame();
+    ASSERT_TRUE(invariants.check().empty());
+    Entity& hero = firstHero(world);
+    ASSERT_FALSE(hero.children().empty());
+    Entity& part = *hero.children().front();
+    WorldProbe::forgetChild(hero, part);
+    auto broken = invariants.check();
+    WorldProbe::listChild(hero, part);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].rule, Rule::WorldUnsound);
+    EXPECT_EQ(broken[0].entity, "world");
+    EXPECT_EQ(broken[0].frame, kIntoTheBattle);
+    EXPECT_THAT(broken[0].detail, testing::HasSubstr("names entity '" + hero.name() + "'"));
+    EXPECT_THAT(broken[0].detail, testing::HasSubstr("as its parent, which does not list it"));
 }
 
 }  // namespace

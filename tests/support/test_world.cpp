@@ -1,5 +1,7 @@
 #include "support/test_world.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 
 namespace testing_support {
@@ -32,12 +34,21 @@ TestWorld::TestWorld(std::string assetsDir, void (*extraRegistration)(engine::Re
 }
 
 void TestWorld::run(int frames, double dt) {
-    for (int i = 0; i < frames; ++i) world->runFrame(dt);
+    for (int i = 0; i < frames; ++i) runValidatedFrame(dt);
 }
 
 void TestWorld::runSeconds(double seconds, double dt) {
     double end = world->clock().realTime() + seconds - 1e-9;
-    while (world->clock().realTime() < end) world->runFrame(dt);
+    while (world->clock().realTime() < end) runValidatedFrame(dt);
+}
+
+void TestWorld::runValidatedFrame(double dt) {
+    world->runFrame(dt);
+    if (faultReported_) return;
+    if (std::string fault = world->validate(); !fault.empty()) {
+        faultReported_ = true;
+        ADD_FAILURE() << "frame " << world->clock().frameCount() << ": the world is unsound: " << fault;
+    }
 }
 
 }  // namespace testing_support

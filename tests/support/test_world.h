@@ -1,6 +1,8 @@
 #pragma once
 // A world for tests: the real registry of the game, the real assets folder
-// (or a folder of the test's own), fixed frame times.
+// (or a folder of the test's own), fixed frame times. After each frame it
+// runs, the world's bookkeeping is validated: the first fault fails the test
+// with the frame that made it.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,6 +44,10 @@ struct TestWorld {
     // A fresh, empty store of the test's own, already set on the world.
     engine::PrefsStore prefs;
     std::unique_ptr<engine::World> world;
+
+private:
+    void runValidatedFrame(double dt);
+    bool faultReported_ = false;  // one failure, not one per frame after it
 };
 
 }  // namespace testing_support

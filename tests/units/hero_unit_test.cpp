@@ -16,7 +16,7 @@ TEST(HeroUnit, TheStartTakesTeamTagAndLayerFromTheHeroDataAndAsksForThreeHundred
     f.t.run(1);
     EXPECT_EQ(controller(unit).team(), game::Team::EnemyUnit);
     EXPECT_EQ(unit.tag(), "EnemyUnit");
-    EXPECT_EQ(unit.layer(), game::TeamTool::getTeamLayer("EnemyUnit"));
+    EXPECT_EQ(unit.layer(), game::TeamTool::getTeamLayer(*f.t.world, "EnemyUnit"));
     EXPECT_EQ(f.t.world->clock().targetFrameRate(), 300);
     EXPECT_EQ(controller(unit).getId(), 101);
 }

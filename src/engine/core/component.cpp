@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/core/world_access.h"
 #include "engine/core/world_parts.h"
 
 namespace engine {
@@ -10,9 +11,7 @@ EntityRef Component::entityRef() const { return entity_->ref(); }
 
 World& Component::world() const { return entity_->world(); }
 
-void Component::setEnabled(bool enabled) { world().setComponentEnabled(*this, enabled); }
-
-bool Component::hearsTriggerStays() const { return !type_ || type_->hearsTriggerStays; }
+void Component::setEnabled(bool enabled) { WorldAccess::setComponentEnabled(world(), *this, enabled); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && entity_->activeInHierarchy(); }
 

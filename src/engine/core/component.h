@@ -8,7 +8,8 @@
 //   onPhysicsStep  every physics step while active and enabled
 //   onDisable  on the way out (deactivation, disable, destroy)
 //   onDestroy  when it or its entity is destroyed (scene changes included)
-//   trigger and collision reports from the physics layer.
+// (Trigger and collision reports come through the physics layer's
+// PhysicsListener, which a component that wants them implements.)
 //   onApplicationFocus  when the game loses or regains focus (a phone sends
 //              it to the background and may kill it there without an exit)
 // The engine, not the component, keeps track of what has run.
@@ -17,14 +18,12 @@
 #include <string_view>
 
 #include "engine/core/entity_ref.h"
+#include "engine/core/fwd.h"
 #include "engine/core/routine.h"
+#include "engine/core/self_check.h"
 
 namespace engine {
 
-class Entity;
-class World;
-class Collider;
-struct RegisteredType;
 
 class Component {
 public:
@@ -40,17 +39,14 @@ public:
     virtual void onPhysicsStep() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
-    virtual void onTriggerLeave(Collider& /*other*/) {}
-    virtual void onCollisionEnter(Collider& /*other*/) {}
-    // Reports of the one 3D trigger volume (a tutorial step uses it).
-    virtual void onTrigger3DEnter(Collider& /*other*/) {}
     // Started, active and enabled components only. The store is written
     // right after the focus is lost, so what this hook writes is kept.
     virtual void onApplicationFocus(bool /*hasFocus*/) {}
 
-    Entity& entity() const { return *entity_; }
+    Entity& entity() const {
+        ST_ASSERT(entity_, "a component reached for its entity before the world attached it");
+        return *entity_;
+    }
     EntityRef entityRef() const;
     World& world() const;
 
@@ -71,10 +67,10 @@ public:
     const RegisteredType* type() const { return type_; }
     std::string_view typeName() const;
     uint64_t serial() const { return serial_; }
-    bool hearsTriggerStays() const;
 
 private:
     friend class World;
+    friend class WorldProbe;
     friend class Entity;
     Entity* entity_ = nullptr;
     const RegisteredType* type_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/core/world_access.h"
 
 namespace engine {
 
@@ -16,12 +17,12 @@ bool Entity::activeInHierarchy() const {
     return true;
 }
 
-void Entity::setActive(bool active) { world_->setEntityActive(*this, active); }
+void Entity::setActive(bool active) { WorldAccess::setEntityActive(*world_, *this, active); }
 
 void Entity::setLayer(int layer) {
     if (layer_ == layer) return;
     layer_ = layer;
-    world_->notifyLayerChanged(*this);
+    WorldAccess::notifyLayerChanged(*world_, *this);
 }
 
 void Entity::markTransformChanged() {
@@ -123,7 +124,7 @@ bool Entity::isDescendantOf(const Entity& ancestor) const {
 }
 
 Component& Entity::addComponent(std::unique_ptr<Component> component) {
-    return world_->attach(*this, std::move(component));
+    return WorldAccess::attach(*world_, *this, std::move(component));
 }
 
 }  // namespace engine

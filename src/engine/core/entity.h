@@ -69,10 +69,10 @@ public:
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // Whether a component of it has a trigger-stay hook: a stay report goes
-    // out for every pair inside an area every step, and most areas (a unit's
-    // sensing circles) hear only enters and leaves.
-    bool hearsTriggerStays() const { return stayHearers_ > 0; }
+    // Counts additions and removals of its components, so that what is
+    // worked out from them (the physics layer's listeners) is redone only
+    // after a change.
+    uint64_t componentsVersion() const { return componentsVersion_; }
     template <typename T>
     T* getComponent() const;
     // This entity first, then its children depth first.
@@ -98,6 +98,7 @@ public:
 
 private:
     friend class World;
+    friend class WorldProbe;
     void markTransformChanged();
 
     World* world_;
@@ -115,7 +116,7 @@ private:
     EntityRef parent_;
     std::vector<EntityRef> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    int stayHearers_ = 0;  // its components with a trigger-stay hook
+    uint64_t componentsVersion_ = 0;
 };
 
 template <typename T>

@@ -7,6 +7,8 @@
 // entity.
 #include <cstdint>
 
+#include "engine/core/self_check.h"
+
 namespace engine {
 
 class Entity;
@@ -25,7 +27,12 @@ struct EntityRef {
 
     Entity* get() const;
     Entity* operator->() const { return get(); }
-    Entity& operator*() const { return *get(); }
+    // Only for a handle known to be live: none here is a programmer's error.
+    Entity& operator*() const {
+        Entity* e = get();
+        ST_ASSERT(e, "dereferenced an entity handle that names no live entity");
+        return *e;
+    }
     bool exists() const { return get() != nullptr; }
     explicit operator bool() const { return exists(); }
     // Equal when both name the same live entity, or both are none/destroyed.
@@ -42,7 +49,11 @@ struct Ref {
 
     T* get() const;
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T& operator*() const {
+        T* c = get();
+        ST_ASSERT(c, "dereferenced a component handle that names no live component");
+        return *c;
+    }
     bool exists() const { return get() != nullptr; }
     explicit operator bool() const { return exists(); }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

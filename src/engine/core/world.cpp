@@ -8,6 +8,7 @@
 #include "engine/core/detail/routine_state.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
+#include "engine/core/self_check.h"
 #include "engine/core/world_parts.h"
 
 namespace engine {
@@ -78,9 +79,36 @@ World::~World() {
         g_current = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
-void World::addSystem(EngineSystem* system) { systems_.push_back(system); }
+// ---------------------------------------------------------------- systems
 
-void World::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+// A system added or removed while the list is walked would be called half a
+// frame, or be called after it was freed (the vector moves on a push).
+void World::refuseSystemsChange(const char* change) const {
+    if (systemsWalk_)
+        throw std::logic_error(fmt::format("cannot {} while the world calls its systems' {}", change, systemsWalk_));
+}
+
+template <typename F>
+void World::forEachSystem(const char* walk, F&& call) {
+    const char* outer = systemsWalk_;
+    systemsWalk_ = walk;
+    struct Restore {
+        World& world;
+        const char* outer;
+        ~Restore() { world.systemsWalk_ = outer; }
+    } restore{*this, outer};
+    for (EngineSystem* s : systems_) call(*s);
+}
+
+void World::addSystem(EngineSystem* system) {
+    refuseSystemsChange("add an engine system");
+    systems_.push_back(system);
+}
+
+void World::removeSystem(EngineSystem* system) {
+    refuseSystemsChange("remove an engine system");
+    std::erase(systems_, system);
+}
 
 EngineSystem& World::addOwnedSystem(std::unique_ptr<EngineSystem> system) {
     EngineSystem& s = *system;
@@ -135,7 +163,7 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     c.serial_ = ++nextSerial_;
     if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
-    if (c.hearsTriggerStays()) ++entity.stayHearers_;
+    ++entity.componentsVersion_;
     components_.push_back(&c);
     for (auto& [type, index] : ofType_)
         if (void* t = index.cast(&c)) index.found.emplace_back(&c, t);
@@ -173,7 +201,7 @@ void World::deactivateTree(Entity& e) {
         if (c.enableHooked_) disableComponent(c);
     }
     stopRoutinesOfEntity(e);
-    for (EngineSystem* s : systems_) s->onEntityDeactivated(e);
+    forEachSystem("deactivation hook", [&](EngineSystem& s) { s.onEntityDeactivated(e); });
     for (size_t i = 0; i < e.children_.size(); ++i)
         if (Entity* child = e.children_[i].get())
             if (child->activeSelf_) deactivateTree(*child);
@@ -221,7 +249,11 @@ void World::setComponentEnabled(Component& c, bool enabled) {
 }
 
 void World::notifyLayerChanged(Entity& entity) {
-    for (EngineSystem* s : systems_) s->onLayerChanged(entity);
+    forEachSystem("layer hook", [&](EngineSystem& s) { s.onLayerChanged(entity); });
+}
+
+void World::notifySceneUnloaded() {
+    forEachSystem("scene unload hook", [&](EngineSystem& s) { s.onSceneUnloaded(*this); });
 }
 
 void World::keepOnLoad(Entity& entity) {
@@ -258,9 +290,10 @@ void World::processDestroys() {
             c->destroyed_ = true;
             auto owned = std::find_if(e.components_.begin(), e.components_.end(),
                                       [c](const auto& own) { return own.get() == c; });
-            if (c->hearsTriggerStays()) --e.stayHearers_;
+            ST_ASSERT(owned != e.components_.end(), "a component to destroy is not on the entity it names");
             releasedComponents_.push_back(std::move(*owned));
             e.components_.erase(owned);
+            ++e.componentsVersion_;
         }
         std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
         pendingEntityDestroys_.clear();
@@ -300,8 +333,9 @@ void World::destroyHooks(Entity& e) {
 void World::releaseTree(Entity& e) {
     for (EntityRef child : e.children_)
         if (Entity* c = child.get()) releaseTree(*c);
-    for (EngineSystem* s : systems_) s->onEntityDestroyed(e);
+    forEachSystem("destroy hook", [&](EngineSystem& s) { s.onEntityDestroyed(e); });
     uint32_t index = e.self_.index;
+    ST_ASSERT(index < slots_.size() && slots_[index].entity.get() == &e, "an entity to free is not in its slot");
     Slot& slot = slots_[index];
     releasedEntities_.push_back(std::move(slot.entity));
     ++slot.generation;
@@ -354,16 +388,16 @@ Entity* World::findByName(std::string_view name) const {
 void World::runFrame(double realSeconds) {
     CurrentWorld self(*this);
     clock_.beginFrame(realSeconds);
-    for (EngineSystem* s : systems_) s->onInput(*this);
+    forEachSystem("input hook", [&](EngineSystem& s) { s.onInput(*this); });
     runPendingStarts();
     runPhysicsSteps();
     runPendingStarts();
     runFrameHooks();
     resumeRoutines(false);
-    for (EngineSystem* s : systems_) s->onPresent(*this);
+    forEachSystem("present hook", [&](EngineSystem& s) { s.onPresent(*this); });
     processDestroys();
-    for (EngineSystem* s : systems_) s->onPendingLoad(*this);
-    for (EngineSystem* s : systems_) s->onEndOfFrame(*this);
+    forEachSystem("pending load hook", [&](EngineSystem& s) { s.onPendingLoad(*this); });
+    forEachSystem("end-of-frame hook", [&](EngineSystem& s) { s.onEndOfFrame(*this); });
 }
 
 void World::notifyApplicationFocus(bool hasFocus) {
@@ -374,7 +408,7 @@ void World::notifyApplicationFocus(bool hasFocus) {
         if (c->started_ && c->enableHooked_)
             guarded(*c, "focus hook", [&] { c->onApplicationFocus(hasFocus); });
     }
-    for (EngineSystem* s : systems_) s->onApplicationFocus(*this, hasFocus);
+    forEachSystem("focus hook", [&](EngineSystem& s) { s.onApplicationFocus(*this, hasFocus); });
 }
 
 void World::requestQuit(std::string reason) {
@@ -423,7 +457,8 @@ void World::runPhysicsSteps() {
             Component* c = components_[i];
             if (c->started_ && c->enableHooked_) guarded(*c, "physics-step hook", [&] { c->onPhysicsStep(); });
         }
-        for (EngineSystem* s : systems_) s->onPhysicsStep(*this, static_cast<float>(Clock::kPhysicsStep));
+        forEachSystem("physics-step hook",
+                      [&](EngineSystem& s) { s.onPhysicsStep(*this, static_cast<float>(Clock::kPhysicsStep)); });
         resumeRoutines(true);
         clock_.endPhysicsStep();
     }

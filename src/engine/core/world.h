@@ -31,14 +31,13 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/entity.h"
+#include "engine/core/fwd.h"
 #include "engine/core/instances.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 
 namespace engine {
 
-class EngineSystem;
-class WorldParts;
 class Assets;
 class SceneManager;
 class PrefsStore;
@@ -77,11 +76,12 @@ public:
         return instances_.get<T>();
     }
 
+    // The systems list is fixed while the World calls its systems: a change
+    // then throws std::logic_error naming the change and the walk.
     void addSystem(EngineSystem* system);
     // A system the World owns (those its parts install).
     EngineSystem& addOwnedSystem(std::unique_ptr<EngineSystem> system);
     void removeSystem(EngineSystem* system);
-    const std::vector<EngineSystem*>& systemsForScenes() const { return systems_; }
     template <typename T>
     T* system() const {
         for (EngineSystem* s : systems_)
@@ -135,23 +135,14 @@ public:
     size_t liveRoutineCount() const;
     bool isRoutineRunning(uint64_t id) const;
 
-    // Lifecycle entry points used by Entity and Component.
-    void setEntityActive(Entity& entity, bool active);
-    void setComponentEnabled(Component& component, bool enabled);
-    // Without `runHooks` the loader attaches first and activates later.
-    Component& attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks = true);
-    // Runs the creation and enable hooks of a newly built, active subtree
-    // (the scene loader and templates build first, then call this).
-    void activateNew(Entity& root);
-    // Builds an entity without running any hook (the loader's first step).
-    Entity& buildEntity(std::string name, Entity* parent, bool active);
-    void runPendingStarts();
+    // Destroys every root entity, and their children, at once (not at the
+    // end of the frame), with their destroy hooks; kept ones only with
+    // `includeKept`.
     void destroyAllForLoad(bool includeKept);
     // True while a scene change or the world's end destroys the scene, so
     // that a destroy hook can tell it from a destruction in play (an entity
     // it spawned now would outlive the scene it was meant for).
     bool isUnloading() const { return unloading_; }
-    void notifyLayerChanged(Entity& entity);
 
     RoutineHandle startRoutine(Component& owner, Routine routine, std::string_view name);
     void stopRoutine(RoutineHandle routine);
@@ -170,9 +161,19 @@ public:
             reportHookError(c, hook, "unknown exception");
         }
     }
-    void reportHookError(const Component& c, const char* what, const std::string& message);
+
+    // Checks the world's own bookkeeping between frames: slots and
+    // generations, parent and child links, the component lists and their
+    // by-type indices, the pending starts. Returns a description of the first
+    // fault found, or an empty string for a sound world.
+    std::string validate() const;
 
 private:
+    // The engine's loader, entity, component and scene manager reach the
+    // lifecycle steps below through it (engine/core/world_access.h).
+    friend class WorldAccess;
+    // Tests break a world through it, to see validate() find the fault.
+    friend class WorldProbe;
     friend struct EntityRef;
     friend bool detail::suspendOn(Routine::Handle h, WaitCondition wait);
     friend uint64_t detail::startNested(Routine::Handle parent, Routine child);
@@ -181,6 +182,25 @@ private:
         uint32_t generation = 1;
         std::unique_ptr<Entity> entity;
     };
+
+    void setEntityActive(Entity& entity, bool active);
+    void setComponentEnabled(Component& component, bool enabled);
+    // Without `runHooks` the loader attaches first and activates later.
+    Component& attach(Entity& entity, std::unique_ptr<Component> component, bool runHooks = true);
+    // Runs the creation and enable hooks of a newly built, active subtree
+    // (the scene loader and templates build first, then call this).
+    void activateNew(Entity& root);
+    // Builds an entity without running any hook (the loader's first step).
+    Entity& buildEntity(std::string name, Entity* parent, bool active);
+    void runPendingStarts();
+    void notifyLayerChanged(Entity& entity);
+    void notifySceneUnloaded();
+    void reportHookError(const Component& c, const char* what, const std::string& message);
+    // Calls `call` for each system, the list held fixed meanwhile; `walk`
+    // names the walk in the refusal of a change.
+    template <typename F>
+    void forEachSystem(const char* walk, F&& call);
+    void refuseSystemsChange(const char* change) const;
 
     // The entity in a slot of this world, if it is of that generation.
     Entity* entityAt(uint32_t index, uint32_t generation) const;
@@ -213,6 +233,7 @@ private:
     Random random_;
     PrefsStore* prefs_ = nullptr;
     std::vector<EngineSystem*> systems_;
+    const char* systemsWalk_ = nullptr;  // the walk over systems_ under way, if any
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 
     std::deque<Slot> slots_;
@@ -230,6 +251,11 @@ private:
         std::vector<std::pair<Component*, void*>> found;
     };
     mutable std::unordered_map<std::type_index, OfType> ofType_;
+    // validate()'s memo of the indices above each component class is in
+    // (world_validate.cpp): a cast per class and index every frame was most
+    // of what validating cost.
+    struct ClassIndexes;
+    mutable std::shared_ptr<ClassIndexes> classIndexes_;
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;

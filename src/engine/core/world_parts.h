@@ -18,9 +18,6 @@ class World;
 struct RegisteredType {
     std::string name;
     std::type_index type = typeid(void);
-    // Whether the class has a trigger-stay hook of its own; a component of a
-    // class that was not registered counts as having one.
-    bool hearsTriggerStays = true;
     // Earlier orders start first within one batch of start hooks.
     int startOrder() const { return startOrder_; }
 

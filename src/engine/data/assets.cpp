@@ -11,6 +11,7 @@
 #include "engine/data/file_format.h"
 #include "engine/data/registry.h"
 #include "engine/core/world.h"
+#include "engine/core/world_access.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -106,7 +107,7 @@ public:
     Builder(World& world, const std::vector<EntitySpec>* roots) : world_(world), roots_(roots) {}
 
     Entity& build(const EntitySpec& node, Entity* parent) {
-        Entity& e = world_.buildEntity(node.name, parent, node.active);
+        Entity& e = WorldAccess::buildEntity(world_, node.name, parent, node.active);
         built_[&node] = &e;
         e.setTag(node.tag);
         e.setLayer(node.layer);
@@ -116,7 +117,7 @@ public:
         if (node.keepOnLoad && !parent) world_.keepOnLoad(e);
         for (const ComponentSpec& c : node.components) {
             std::unique_ptr<Component> component = c.type->createComponent();
-            Component& attached = world_.attach(e, std::move(component), false);
+            Component& attached = WorldAccess::attach(world_, e, std::move(component), false);
             components_.push_back({&attached, &c});
             if (!c.enabled) disabled_.push_back(&attached);
         }
@@ -489,7 +490,7 @@ Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, fl
     root.setPosition(position);
     root.setRotation(rotation);
     builder.applyEnabledFlags();
-    world.activateNew(root);
+    WorldAccess::activateNew(world, root);
     return root;
 }
 
@@ -500,7 +501,7 @@ void instantiateScene(World& world, const SceneSpec& scene) {
     ScopeStack scopes{nullptr};
     for (const EntitySpec& node : scene.roots) builder.fill(node, scopes);
     builder.applyEnabledFlags();
-    for (Entity* root : roots) world.activateNew(*root);
+    for (Entity* root : roots) WorldAccess::activateNew(world, *root);
 }
 
 }  // namespace engine

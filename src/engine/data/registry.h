@@ -72,7 +72,6 @@ public:
         info.createComponent = [] { return std::make_unique<T>(); };
         info.componentObject = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-        info.hearsTriggerStays = !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>;
         addComponentType(info);
         return info;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/world_access.h"
 #include "engine/data/entity_spec.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ void SceneManager::switchTo(const Target& target) {
     CurrentWorld current(world_);
     SceneSpec scene = world_.assets().loadScene(target.file);  // throws before anything changes
     world_.destroyAllForLoad(false);
-    for (EngineSystem* s : world_.systemsForScenes()) s->onSceneUnloaded(world_);
+    WorldAccess::notifySceneUnloaded(world_);
     activeName_ = target.name;
     activeIndex_ = target.index;
     activeFile_ = target.file;

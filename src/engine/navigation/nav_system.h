@@ -10,19 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/navigation/fwd.h"
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/fwd.h"
 #include "engine/core/engine_system.h"
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 
 class dtCrowd;
 
 namespace engine {
-
-class Collider;
-class NavField;
-class NavMesh;
-class PathAgent;
-class World;
 
 class NavigationSystem final : public EngineSystem {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/data/fields.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/physics/physics_system.h"
 #include "engine/core/world.h"
 
@@ -42,6 +43,17 @@ ColliderShape Collider::localShape() const {
 }
 
 ColliderShape Collider::worldShape() const { return transformShape(localShape(), mapToWorld(entity())); }
+
+bool Collider::hearsTriggerStays() const {
+    const Entity& e = entity();
+    if (staysCheckedAt_ != e.componentsVersion()) {
+        staysCheckedAt_ = e.componentsVersion();
+        hearsStays_ = false;
+        for (const auto& c : e.components())
+            if (dynamic_cast<const TriggerStayListener*>(c.get())) hearsStays_ = true;
+    }
+    return hearsStays_;
+}
 
 void Collider::onEnable() {
     if (auto* physics = world().system<PhysicsSystem>()) physics->attach(*this);

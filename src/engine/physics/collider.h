@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/fwd.h"
 #include "engine/core/component.h"
 #include "engine/data/field_values.h"
 #include "engine/core/math.h"
@@ -30,7 +31,6 @@ class b2Fixture;
 
 namespace engine {
 
-class PhysicsSystem;
 struct PhysicsBody;
 
 class Collider : public Component {
@@ -41,6 +41,8 @@ public:
     void setOffset(Vec2 offset);
     // The one 3D trigger volume reports through onTrigger3DEnter only.
     virtual bool isVolume3D() const { return false; }
+    // Whether a component of its entity is a TriggerStayListener.
+    bool hearsTriggerStays() const;
 
     // The shape in the entity's own space, offset included.
     ColliderShape localShape() const;
@@ -71,6 +73,9 @@ private:
     ColliderShape bodyShape_;          // the shape the fixture was built from
     uint64_t syncedVersion_ = 0;       // the entity's transform version at the last sync
     bool shapeChanged_ = true;
+    // hearsTriggerStays, worked out again once the entity's components change.
+    mutable uint64_t staysCheckedAt_ = ~uint64_t{0};
+    mutable bool hearsStays_ = false;
 };
 
 class CircleCollider2D final : public Collider {

@@ -7,6 +7,7 @@
 
 #include "engine/data/assets.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/entity.h"
 #include "engine/data/layers.h"
 #include "engine/core/log.h"
@@ -427,13 +428,20 @@ void PhysicsSystem::send(const Report& r) {
     for (size_t i = 0; i < receiver.components().size(); ++i) {
         Component& c = *receiver.components()[i];
         if (!c.isActiveAndEnabled()) continue;
+        if (r.kind == ReportKind::TriggerStay) {
+            if (auto* stays = dynamic_cast<TriggerStayListener*>(&c))
+                world_.guarded(c, hook, [&] { stays->onTriggerStay(other); });
+            continue;
+        }
+        auto* listener = dynamic_cast<PhysicsListener*>(&c);
+        if (!listener) continue;
         world_.guarded(c, hook, [&] {
             switch (r.kind) {
-                case ReportKind::TriggerEnter: c.onTriggerEnter(other); break;
-                case ReportKind::TriggerStay: c.onTriggerStay(other); break;
-                case ReportKind::TriggerLeave: c.onTriggerLeave(other); break;
-                case ReportKind::CollisionEnter: c.onCollisionEnter(other); break;
-                case ReportKind::Trigger3DEnter: c.onTrigger3DEnter(other); break;
+                case ReportKind::TriggerEnter: listener->onTriggerEnter(other); break;
+                case ReportKind::TriggerLeave: listener->onTriggerLeave(other); break;
+                case ReportKind::CollisionEnter: listener->onCollisionEnter(other); break;
+                case ReportKind::Trigger3DEnter: listener->onTrigger3DEnter(other); break;
+                case ReportKind::TriggerStay: break;
             }
         });
     }

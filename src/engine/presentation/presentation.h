@@ -17,24 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/fwd.h"
 #include "engine/animation/tween.h"
 #include "engine/core/entity_ref.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
+#include "engine/render/fwd.h"
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/fwd.h"
 
 namespace engine {
-
-class RenderTarget;
-class TextureCache;
-class TextCache;
-class UIElement;
-class Button;
-class Canvas;
-class Animator;
-class Renderer;
 
 class Presentation : public Screen {
 public:

@@ -36,8 +36,11 @@ Vec3 View::screenToWorld(Vec2 screen) const {
 
 Camera* Camera::main() {
     World* w = World::current();
-    if (!w) return nullptr;
-    for (Camera* c : w->findComponents<Camera>())
+    return w ? main(*w) : nullptr;
+}
+
+Camera* Camera::main(World& world) {
+    for (Camera* c : world.findComponents<Camera>())
         if (c->enabled()) return c;
     return nullptr;
 }

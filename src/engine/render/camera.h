@@ -40,7 +40,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     static const FieldTable<Camera> fields;
 
-    // The first active, enabled camera of the current world, or null.
+    // The first active, enabled camera of `world`, or null. Without a world:
+    // of the current one, for code that has no component to ask.
+    static Camera* main(World& world);
     static Camera* main();
     // With the viewport of this world's screen (the default screen without one).
     View view() const;

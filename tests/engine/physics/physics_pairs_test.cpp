@@ -124,7 +124,7 @@ TEST(PhysicsPairs, EveryKindOfPairReports) {
 
 TEST(PhysicsPairs, ProjectileHandlerMayDestroyAndSpawnInItsReport) {
     // Game handlers run after Box2D's step, so they may change the world.
-    struct Exploding : Component {
+    struct Exploding : Component, PhysicsListener {
         int* hits = nullptr;
         void onTriggerEnter(Collider& other) override {
             ++*hits;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_listener.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
@@ -13,7 +14,7 @@
 namespace testing_support {
 
 // Lines like "enter:Unit", "stay:Unit", "leave:Unit", "collide:Wall", "enter3d:Unit".
-struct Probe : engine::Component {
+struct Probe : engine::Component, engine::PhysicsListener, engine::TriggerStayListener {
     std::vector<std::string> heard;
 
     void onTriggerEnter(engine::Collider& other) override { note("enter", other); }

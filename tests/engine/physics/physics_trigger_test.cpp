@@ -201,7 +201,7 @@ TEST(PhysicsLayers, OnlyLayersThatMeetReportAndALayerChangeTakesEffect) {
 // A leave handler that makes another collider go away: that collider's own
 // leaves go out at once, and the first collider's remaining leaves still follow.
 TEST_F(TriggerFixture, LeaveHandlerThatRemovesAnotherColliderLosesNoLeaves) {
-    struct DisableOnLeave : Component {
+    struct DisableOnLeave : Component, PhysicsListener {
         Collider* target = nullptr;
         void onTriggerLeave(Collider&) override {
             if (target->enabled()) target->setEnabled(false);
@@ -228,12 +228,12 @@ TEST_F(TriggerFixture, LeaveHandlerThatRemovesAnotherColliderLosesNoLeaves) {
 namespace {
 // Registered classes, as every component of a scene file is: one that hears
 // only enters and leaves, and one with a stay hook.
-struct EnterLeaveNotes : Component {
+struct EnterLeaveNotes : Component, PhysicsListener {
     std::vector<std::string> heard;
     void onTriggerEnter(Collider& other) override { heard.push_back("enter:" + other.entity().name()); }
     void onTriggerLeave(Collider& other) override { heard.push_back("leave:" + other.entity().name()); }
 };
-struct StayCount : Component {
+struct StayCount : Component, TriggerStayListener {
     int stays = 0;
     void onTriggerStay(Collider&) override { ++stays; }
 };

@@ -71,8 +71,8 @@ void ContactTracker::appendEnters(const Pair& p, std::vector<Report>& out) {
 // Only to an entity with a stay hook: the rest would walk its components for
 // nothing, once per pair and step.
 void ContactTracker::appendStays(const Pair& p, std::vector<Report>& out) {
-    if (p.enteredA && p.a->entity().hearsTriggerStays()) out.push_back({ReportKind::TriggerStay, p.a, p.b, p.key});
-    if (p.enteredB && p.b->entity().hearsTriggerStays()) out.push_back({ReportKind::TriggerStay, p.b, p.a, p.key});
+    if (p.enteredA && p.a->hearsTriggerStays()) out.push_back({ReportKind::TriggerStay, p.a, p.b, p.key});
+    if (p.enteredB && p.b->hearsTriggerStays()) out.push_back({ReportKind::TriggerStay, p.b, p.a, p.key});
 }
 
 void ContactTracker::appendLeaves(const Pair& p, const Collider* except, std::vector<Report>& out) {
