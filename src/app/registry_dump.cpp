@@ -34,7 +34,7 @@ nlohmann::json systemsOf(engine::Registry& registry) {
     engine::Assets assets(ST_ASSETS_DIR, registry);
     engine::World world(registry, assets);
     nlohmann::json systems = nlohmann::json::array();
-    for (engine::EngineSystem* system : world.systemsForScenes()) systems.push_back(engine::shortTypeName(typeid(*system)));
+    for (engine::EngineSystem* system : world.systems()) systems.push_back(engine::shortTypeName(typeid(*system)));
     return systems;
 }
 

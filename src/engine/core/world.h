@@ -82,6 +82,8 @@ public:
     // A system the World owns (those its parts install).
     EngineSystem& addOwnedSystem(std::unique_ptr<EngineSystem> system);
     void removeSystem(EngineSystem* system);
+    // In the order they hear each hook (what --dump-registry lists).
+    const std::vector<EngineSystem*>& systems() const { return systems_; }
     template <typename T>
     T* system() const {
         for (EngineSystem* s : systems_)
