@@ -178,7 +178,7 @@ private:
     friend uint64_t detail::startNested(Routine::Handle parent, Routine child);
 
     struct Slot {
-        uint32_t generation = 1;
+        uint32_t generation;
         std::unique_ptr<Entity> entity;
     };
 
@@ -243,6 +243,7 @@ private:
     uint64_t nextRoutineId_ = 0;
 
     uint32_t id_;
+    uint32_t firstGeneration_;  // of its new slots
     Instances instances_;
     bool quit_ = false;
     bool quitAllowed_ = true;
