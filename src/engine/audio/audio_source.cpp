@@ -20,11 +20,15 @@ const FieldTable<AudioSource> AudioSource::fields{
     operation("stop", &AudioSource::stop),
 };
 
-AudioSource::Playing AudioSource::start(const AudioClipRef& c, bool looping, float v) {
+std::optional<AudioSource::Playing> AudioSource::start(const AudioClipRef& c, bool looping, float v) {
     AudioDevice& device = AudioDevice::instance();
     Playing p;
     Mix_Chunk* chunk = device.clip(world().assets().fullPath(c.path));
     p.voice = device.play(chunk, looping, v);
+    // On a device, a clip that got no voice (every voice sounds, or the file
+    // could not be read) is not playing; without one the bookkeeping stands
+    // in for the sound.
+    if (p.voice < 0 && device.available()) return std::nullopt;
     double now = world().clock().realTime();
     p.endsAt = looping ? std::numeric_limits<double>::infinity() : now + AudioDevice::lengthSeconds(chunk);
     return p;
@@ -48,7 +52,7 @@ void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot) return;
     double now = world().clock().realTime();
     std::erase_if(oneShots_, [now](const Playing& p) { return p.endsAt <= now; });
-    oneShots_.push_back(start(oneShot, false, volume * volumeScale));
+    if (std::optional<Playing> p = start(oneShot, false, volume * volumeScale)) oneShots_.push_back(*p);
 }
 
 bool AudioSource::isPlaying() const {
