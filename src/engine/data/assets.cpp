@@ -9,6 +9,7 @@
 #include "engine/data/entity_spec.h"
 #include "engine/data/registry.h"
 #include "engine/core/world.h"
+#include "engine/data/world_data_assets.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -372,9 +373,29 @@ std::shared_ptr<const EntityTemplate> Assets::loadTemplate(std::string_view rela
 }
 
 std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
-    if (auto it = dataAssets_.find(relative); it != dataAssets_.end()) return it->second;
+    World* world = World::current();
+    auto* kept = world && &world->assets() == this ? &world->instance<WorldDataAssets>().byPath : nullptr;
+    if (kept)
+        if (auto it = kept->find(relative); it != kept->end()) return it->second;
+    std::shared_ptr<DataAsset> asset = makeDataAsset(relative);
+    if (kept) (*kept)[std::string(relative)] = asset;
+    asset->onLoaded();
+    return asset;
+}
+
+// The file is kept as parsed once an asset was made from it: a faulty file
+// is read again at the next try, as it may have been mended.
+std::shared_ptr<DataAsset> Assets::makeDataAsset(std::string_view relative) {
+    auto known = dataFiles_.find(relative);
+    std::shared_ptr<const Json> file =
+        known != dataFiles_.end() ? known->second : std::make_shared<const Json>(readJson(relative));
+    std::shared_ptr<DataAsset> asset = makeDataAsset(relative, *file);
+    if (known == dataFiles_.end()) dataFiles_.emplace(std::string(relative), std::move(file));
+    return asset;
+}
+
+std::shared_ptr<DataAsset> Assets::makeDataAsset(std::string_view relative, const Json& j) {
     std::string shown = displayPath(relative);
-    Json j = readJson(relative);
     LoadContext ctx(shown, *this, registry_);
     if (!j.is_object()) ctx.expected("an object", j);
     const TypeInfo* type = nullptr;
@@ -390,8 +411,6 @@ std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
     fields.erase("type");
     type->readFields(type->assetObject(asset.get()), fields, ctx);
     asset->assetPath_ = std::string(relative);
-    dataAssets_[std::string(relative)] = asset;
-    asset->onLoaded();
     return asset;
 }
 
