@@ -40,6 +40,7 @@ private:
         double endsAt = 0;  // real time; infinity while looping
     };
     std::optional<Playing> start(const AudioClipRef& c, bool looping, float v);
+    void halt(const Playing& p) const;
 
     std::optional<Playing> main_;
     std::vector<Playing> oneShots_;

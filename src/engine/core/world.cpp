@@ -88,6 +88,8 @@ World::~World() {
         g_current = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
 
+AudioDevice* World::audio() const { return parts_.audio(); }
+
 void World::addSystem(EngineSystem* system) { systems_.push_back(system); }
 
 void World::removeSystem(EngineSystem* system) { std::erase(systems_, system); }

@@ -42,6 +42,7 @@ class WorldParts;
 class Assets;
 class SceneManager;
 class PrefsStore;
+class AudioDevice;
 
 class World {
 public:
@@ -64,6 +65,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     // The scene manager's installer tells the World where it is.
     void setScenes(SceneManager& scenes) { scenes_ = &scenes; }
+    // The sound output its parts were given; none for a silent world.
+    AudioDevice* audio() const;
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     // The preference store, when the application set one.

@@ -95,7 +95,7 @@ struct MixedByHand {
 // Two sources of one clip, one of them stopping after its one-shot ended:
 // each play is its own voice, so the other's loop plays on.
 TEST_F(AudioFixture, ASourceStopsOnlyItsOwnPlaysEvenWhenAnotherPlaysTheSameClip) {
-    AudioDevice& device = AudioDevice::instance();
+    AudioDevice& device = testing_support::audioDevice();
     ASSERT_TRUE(device.available());
     MixedByHand byHand(device);
     AudioSource& first = addSource(true);
@@ -115,7 +115,7 @@ TEST_F(AudioFixture, ASourceStopsOnlyItsOwnPlaysEvenWhenAnotherPlaysTheSameClip)
 }
 
 TEST_F(AudioFixture, APlayThatFindsEveryVoiceTakenIsNotPlaying) {
-    AudioDevice& device = AudioDevice::instance();
+    AudioDevice& device = testing_support::audioDevice();
     ASSERT_TRUE(device.available());
     MixedByHand byHand(device);  // the loops below hold every voice
     std::vector<AudioSource*> loops;
@@ -130,6 +130,25 @@ TEST_F(AudioFixture, APlayThatFindsEveryVoiceTakenIsNotPlaying) {
     loops[0]->stop();
     late.play();
     EXPECT_TRUE(late.isPlaying()) << "a voice came free";
+}
+
+// Worlds play through the sound output their parts were given (the
+// application's, a test program's); one given none plays silently on.
+TEST(AudioOutput, AWorldGivenNoSoundOutputKeepsItsSourcesBookkeeping) {
+    TestWorld t;
+    EXPECT_EQ(t.world->audio(), &testing_support::audioDevice());
+    t.registry.setAudio(nullptr);
+    World silent(t.registry, t.assets);
+    ASSERT_EQ(silent.audio(), nullptr);
+    auto& music = silent.createEntity("Music").addComponent<AudioSource>();
+    music.setClip(beep());
+    music.setLoop(true);
+    music.play();
+    music.playOneShot(beep());
+    music.setVolume(0.5f);
+    EXPECT_TRUE(music.isPlaying());
+    music.setEnabled(false);
+    EXPECT_FALSE(music.isPlaying());
 }
 
 TEST_F(AudioFixture, VolumeStaysBetweenZeroAndOne) {
@@ -186,12 +205,12 @@ TEST(AudioFiles, AScenePlaysItsSourceOnStartAndAMissingClipIsALoadError) {
 // beats a minute, 16 * 4 * 60 / 105 = 36.571 s (1 612 800 samples at 44.1 kHz).
 TEST(AudioFiles, TheMenuMusicOggLoadsAtItsLengthAndLoopsWithoutASeam) {
     TestWorld t;
-    AudioDevice& device = AudioDevice::instance();
+    AudioDevice& device = testing_support::audioDevice();
     ASSERT_TRUE(device.available()) << "the dummy driver counts as a device";
     Mix_Chunk* chunk = device.clip(t.world->assets().fullPath("audio/music/menu.ogg"));
     ASSERT_NE(chunk, nullptr);
     constexpr double kLength = 16 * 4 * 60.0 / 105, kFrame = 1.0 / 60;
-    EXPECT_NEAR(AudioDevice::lengthSeconds(chunk), kLength, kFrame);
+    EXPECT_NEAR(device.lengthSeconds(chunk), kLength, kFrame);
 
     // The last sample runs into the first as smoothly as any two neighbours inside.
     int frequency = 0, channels = 0;
