@@ -2,7 +2,6 @@
 // The row of hero icons of the battle HUD: binds the icons to the battle's
 // heroes and recolours them when the selection changes. The battle manager
 // finds it on the entity "UIManager".
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -40,10 +40,6 @@ public:
         if (link_) link_->connected = false;
         link_.reset();
     }
-    // Whether it holds a link that it has not ended (the event may have been
-    // reset or gone since: the link then simply hears nothing).
-    bool holdsLink() const { return link_ != nullptr; }
-
 private:
     std::shared_ptr<detail::Link> link_;
 };
