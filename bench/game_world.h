@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/audio/audio_device.h"
 #include "game_registry.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefs_store.h"
@@ -20,9 +21,16 @@ inline std::string temporaryPrefsPath() {
         .string();
 }
 
+// The benchmark program's sound output, which its worlds play through.
+inline engine::AudioDevice& audioDevice() {
+    static engine::AudioDevice device;
+    return device;
+}
+
 struct GameWorld {
     GameWorld() : assets(ST_ASSETS_DIR, registry), prefs(temporaryPrefsPath()) {
         game::registerAll(registry);
+        registry.setAudio(&audioDevice());
         world = std::make_unique<engine::World>(registry, assets);
         world->setPrefs(&prefs);
         world->scenes().readBuildList();

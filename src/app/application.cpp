@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "app/platform.h"
 #include "app/recording.h"
 #include "app/registry_dump.h"
 #include "app/scene_watch.h"
@@ -105,7 +106,8 @@ void useHeadlessDrivers() {
 
 // Opens the window or the offscreen target and loads the input script;
 // returns the exit status when that fails.
-std::optional<int> setUpPresentation(const Options& options, Session& session, engine::Presentation& presentation) {
+std::optional<int> setUpPresentation(const Options& options, Session& session, engine::Presentation& presentation,
+                                     engine::AudioDevice* audio) {
     try {
         if (options.headless) {
             presentation.openOffscreen();
@@ -134,7 +136,7 @@ std::optional<int> setUpPresentation(const Options& options, Session& session, e
         });
     if (options.screenshotFrame) presentation.screenshotAtFrame(options.screenshotPath, *options.screenshotFrame);
     // A machine without a sound card plays on silently; the player hears why once.
-    if (!options.headless && !engine::AudioDevice::instance().available())
+    if (!options.headless && !(audio && audio->available()))
         std::cerr << "sugar-tactics: no sound device found, playing without sound\n";
     return std::nullopt;
 }
@@ -169,12 +171,9 @@ bool displayAvailable() {
 }
 
 // Shuts the library down after everything that uses it (it is made before
-// them): the sound device, then the rest, its link to the desktop included.
+// them, the platform's sound device included), its link to the desktop too.
 struct SdlShutdown {
-    ~SdlShutdown() {
-        engine::AudioDevice::instance().close();
-        SDL_Quit();
-    }
+    ~SdlShutdown() { SDL_Quit(); }
 };
 
 // A dump changes nothing on the disk: an unusable file stays where it is.
@@ -190,8 +189,8 @@ int dumpStore(engine::PrefsStore& store) {
 // Sets up what a run needs before any world exists: the log file, the
 // signals, the store, the video drivers. Returns the exit status when the
 // run ends here (--dump-prefs, no log file, no display).
-std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store) {
-    if (!options.logPath.empty() && !engine::openLogFile(options.logPath)) return 2;
+std::optional<int> prepareRun(const Options& options, engine::PrefsStore& store, engine::Log& log) {
+    if (!options.logPath.empty() && !log.openFile(options.logPath)) return 2;
     // From here on a signal ends the run through its normal end, which saves.
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -249,7 +248,7 @@ std::optional<int> openFirstScene(const Options& options, Session& session, engi
         if (!options.recordPath.empty())
             session.recorder =
                 std::make_unique<RecordingWriter>(options.recordPath, recordingHeader(options, world, store));
-        if (std::optional<int> status = setUpPresentation(options, session, engine::Presentation::of(world)))
+        if (std::optional<int> status = setUpPresentation(options, session, engine::Presentation::of(world), world.audio()))
             return status;
         world.scenes().loadNow(sceneToOpen(scene, world.assets(), world.scenes()));
     } catch (const engine::LoadError& e) {
@@ -381,9 +380,11 @@ int finish(const Options& options, const Session& session, const Outcome& outcom
 
 // The game from its first scene to the end of its loop, in a world made and
 // ended within the life of the store.
-int playGame(const Options& options, Session& session, engine::PrefsStore& store, const BeforeLoop& beforeLoop) {
+int playGame(const Options& options, Session& session, engine::PrefsStore& store, Platform& platform,
+             const BeforeLoop& beforeLoop) {
     engine::Registry registry;
     game::registerAll(registry);
+    registry.setAudio(&platform.audio);
     engine::Assets assets(options.assetsDir.empty() ? ST_ASSETS_DIR : options.assetsDir, registry);
     engine::World world(registry, assets);
     setUpWorld(options, session, world, store);
@@ -396,7 +397,7 @@ int playGame(const Options& options, Session& session, engine::PrefsStore& store
     if (options.watch) world.addOwnedSystem(std::make_unique<SceneWatch>());
     if (beforeLoop) beforeLoop(world);
     Outcome outcome = play(options, session, world, store);
-    engine::closeLogFile();
+    platform.log.closeFile();
     return finish(options, session, outcome);
 }
 
@@ -424,6 +425,7 @@ int run(const Options& options, const BeforeLoop& beforeLoop) {
         return 0;
     }
     SdlShutdown sdlShutdown;
+    Platform platform;
     Session session;
     if (!options.replayPath.empty()) {
         try {
@@ -439,9 +441,9 @@ int run(const Options& options, const BeforeLoop& beforeLoop) {
         session.replayFolder = replayFolder();
     }
     engine::PrefsStore store(storePath(options, session));
-    if (std::optional<int> status = prepareRun(options, store)) return *status;
+    if (std::optional<int> status = prepareRun(options, store, platform.log)) return *status;
     if (session.replay) session.replay->fillStore(store);
-    return playGame(options, session, store, beforeLoop);
+    return playGame(options, session, store, platform, beforeLoop);
 }
 
 }  // namespace app

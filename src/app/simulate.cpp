@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/balance_table.h"
+#include "app/platform.h"
 #include "app/worker_pool.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
@@ -58,8 +59,9 @@ uint32_t battleSeed(uint64_t seed, int level, play::Player strategy, int index) 
 // battle: nothing of one battle (assets, respawn turns, the world's own
 // instances) reaches the next.
 struct FreshGame {
-    explicit FreshGame(const std::string& assetsDir) : assets(assetsDir, registry) {
+    FreshGame(const std::string& assetsDir, engine::AudioDevice& audio) : assets(assetsDir, registry) {
         game::registerAll(registry);
+        registry.setAudio(&audio);
         world = std::make_unique<engine::World>(registry, assets);
         world->setPrefs(&prefs);
         world->assets().layers();
@@ -71,9 +73,9 @@ struct FreshGame {
     std::unique_ptr<engine::World> world;
 };
 
-play::BattleResult playBattle(const std::string& assetsDir, const play::Collection& collection,
+play::BattleResult playBattle(Platform& platform, const std::string& assetsDir, const play::Collection& collection,
                               play::Player strategy, const play::HumanPace& pace, uint32_t seed) {
-    FreshGame game(assetsDir);
+    FreshGame game(assetsDir, platform.audio);
     play::own(game.prefs, collection);
     play::Battle battle(*game.world,
                         {.seed = seed, .player = strategy, .pace = pace, .scene = fmt::format("Level{}", collection.level)});
@@ -105,8 +107,8 @@ private:
 };
 
 // The plan's collections, or the first level's on every level for a player who never spends a coin.
-std::vector<play::Collection> plannedCollections(const std::string& assetsDir, bool noUpgrades) {
-    FreshGame game(assetsDir);
+std::vector<play::Collection> plannedCollections(Platform& platform, const std::string& assetsDir, bool noUpgrades) {
+    FreshGame game(assetsDir, platform.audio);
     std::vector<play::Collection> plan = play::planCollection(*game.world);
     if (noUpgrades)
         for (play::Collection& c : plan) c = {.level = c.level, .heroLevels = plan.front().heroLevels, .deck = plan.front().deck};
@@ -120,9 +122,10 @@ int simulate(const SimulateOptions& options, const std::string& assetsDir) {
     // Headless: no display, no sound card.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Platform platform;
     std::vector<play::Collection> plan;
     try {
-        plan = plannedCollections(assets, options.noUpgrades);
+        plan = plannedCollections(platform, assets, options.noUpgrades);
     } catch (const engine::LoadError& e) {
         std::cerr << "sugar-tactics: " << e.what() << "\n";
         return 2;
@@ -135,7 +138,7 @@ int simulate(const SimulateOptions& options, const std::string& assetsDir) {
         const Task& t = tasks[n];
         const int level = options.levels[t.level];
         const play::Player strategy = options.strategies[t.strategy];
-        return playBattle(assets, plan[static_cast<size_t>(level - 1)], strategy, options.humanPace,
+        return playBattle(platform, assets, plan[static_cast<size_t>(level - 1)], strategy, options.humanPace,
                           battleSeed(options.seed, level, strategy, t.index));
     };
     const unsigned jobs = options.jobs ? options.jobs : usableCores();

@@ -69,11 +69,11 @@ void UIManager::unbindIcon(HeroIcon* icon, Binding& binding) {
     if (HeroUnit* unit = componentOf<HeroUnit>(binding.hero))
         unit->OnUnitSelect.unsubscribe(this, &UIManager::SetSelectColor);
     if (icon) {
-        if (binding.click) icon->ActiveOnClick.unsubscribe(binding.click);
         icon->ActiveOnClick.unsubscribe(this, &UIManager::SetSelectColor);
         icon->setHero({});
     }
-    binding = {};
+    binding.hero = {};
+    binding.click.disconnect();
 }
 
 void UIManager::SetSelectColor(engine::EntityRef selectedHero) {

@@ -2,12 +2,12 @@
 // The row of hero icons of the battle HUD: binds the icons to the battle's
 // heroes and recolours them when the selection changes. The battle manager
 // finds it on the entity "UIManager".
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/entity_ref.h"
 #include "engine/data/field_values.h"
 
@@ -43,7 +43,7 @@ private:
     // What one binding added, so that binding again or going away removes it.
     struct Binding {
         engine::EntityRef hero;
-        uint64_t click = 0;  // id of the click callback on the icon; 0 for none
+        engine::Connection click;  // the click callback on the icon, if any
     };
     void bindIcon(HeroIcon& icon, Binding& binding, engine::EntityRef hero, const IconClick& onIconClick);
     void unbindIcon(HeroIcon* icon, Binding& binding);

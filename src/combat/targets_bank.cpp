@@ -23,14 +23,12 @@ void TargetsBank::AddTargetToBank(engine::EntityRef target) {
 // units leave through the outer sensing area instead). The subscription is
 // made anew at every addition and never taken back; later calls find nothing
 // to remove. It removes the target itself, not the entity the death names
-// (the Health's parent), and holds the bank weakly so that a bank destroyed
-// first is never called.
+// (the Health's parent); the links end with the bank.
 void TargetsBank::removeOnDeath(engine::Entity& target) {
     Health* health = target.getComponent<Health>();
     if (!health) return;
-    health->OnDeath.subscribe([bank = engine::refTo(this), dying = target.ref()](engine::EntityRef) {
-        if (TargetsBank* b = bank.get()) b->RemoveTargetFromBank(dying);
-    });
+    _deathLinks.push_back(
+        health->OnDeath.subscribe([this, dying = target.ref()](engine::EntityRef) { RemoveTargetFromBank(dying); }));
 }
 
 void TargetsBank::RemoveTargetFromBank(engine::EntityRef target) {

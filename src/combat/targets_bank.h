@@ -31,6 +31,8 @@ private:
     // Never cleared as a whole: it outlives the unit's death and respawn,
     // since a dead unit is deactivated, not destroyed.
     std::shared_ptr<TargetsView::List> _targetsToAttackBank = std::make_shared<TargetsView::List>();
+    // The death callbacks on targets, which end with the bank.
+    std::vector<engine::Connection> _deathLinks;
 };
 
 }  // namespace game

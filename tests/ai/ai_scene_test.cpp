@@ -32,10 +32,12 @@ Match play(double seconds) {
     engine::World& world = *t.world;
     world.scenes().loadNow(ST_ASSETS_DIR "/scenes/AITest.json");
     Match match;
-    world.findComponent<game::SugarManager>()->OnScoreChange.subscribe([&](float s) { match.scores.push_back(s); });
+    std::vector<engine::Connection> listening;
+    listening.push_back(world.findComponent<game::SugarManager>()->OnScoreChange.subscribe(
+        [&](float s) { match.scores.push_back(s); }));
     for (const char* name : {"Hero0", "Hero1", "Hero2"})
-        world.findByName(name)->getComponentInChildren<game::Health>()->OnHit.subscribe(
-            [&match, name](engine::EntityRef, float) { match.heroesHit.push_back(name); });
+        listening.push_back(world.findByName(name)->getComponentInChildren<game::Health>()->OnHit.subscribe(
+            [&match, name](engine::EntityRef, float) { match.heroesHit.push_back(name); }));
     engine::Entity* attacker = world.findByName("Attacker");
     std::vector<engine::Entity*> units = world.allEntities();
 

@@ -132,7 +132,7 @@ TEST_F(AttackTest, WithOnlyDeadHeroesLeftItReportsFiveSecondsAfterTheChoiceAndGo
     place();
     Entity& pickup = hill("Pickup", {-7, 5, 0});
     std::vector<double> reports;
-    ai().OnNoTarget.subscribe([&] { reports.push_back(sinceStart()); });
+    engine::Connection heard = ai().OnNoTarget.subscribe([&] { reports.push_back(sinceStart()); });
     for (Entity* h : heroes) kill(*h);
     ASSERT_EQ(ai().targets().size(), 3u) << "the dead heroes stay listed";
 

@@ -79,7 +79,7 @@ TEST_F(PickupTest, WithoutPickupsItReportsEveryHalfSecondAndAttacksHeroesInstead
     Entity& heroA = hero("HeroA", {5, 0, 0});
     Entity& enemy = collector({-7, 0, 0});
     std::vector<double> reports;
-    ai(enemy).OnNoHill.subscribe([&] { reports.push_back(sinceStart()); });
+    engine::Connection heard = ai(enemy).OnNoHill.subscribe([&] { reports.push_back(sinceStart()); });
     begin();
     makeSturdy(enemy);
     ai_testing::Payments payments(*this);

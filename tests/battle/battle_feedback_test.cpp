@@ -28,7 +28,7 @@ struct BattleFeedback : ::testing::Test {
 
     void SetUp() override {
         for (int frame = 0; frame < 4 * 60; ++frame) battle.playFrame();  // past the countdown
-        game::SoundManager::Instance(*t.world)->OnPlaySound.subscribe([this](game::Sound s) { played.push_back(s); });
+        heardSounds = game::SoundManager::Instance(*t.world)->OnPlaySound.subscribe([this](game::Sound s) { played.push_back(s); });
     }
     engine::Entity& first(const char* team) {
         for (engine::Entity* e : t.world->findAllWithTag(team))
@@ -40,6 +40,7 @@ struct BattleFeedback : ::testing::Test {
         return *unit.getComponentInChildren<engine::SpriteRenderer>();
     }
     int times(game::Sound sound) const { return static_cast<int>(std::count(played.begin(), played.end(), sound)); }
+    engine::Connection heardSounds;
 };
 
 }  // namespace

@@ -66,7 +66,7 @@ struct BattleManagerTest : ::testing::Test {
         // stored deck of unknown heroes right, and a battle without heroes is
         // one of the cases here.
         auto* status = world.findComponent<game::GameStatus>();
-        status->GameStatusUpdate.subscribe([status, deck](bool) { status->deckPlayers = deck; });
+        listening.push_back(status->GameStatusUpdate.subscribe([status, deck](bool) { status->deckPlayers = deck; }));
         world.findByName("StartCountdown")->setActive(false);
         for (Entity* e : world.findAllWithTag("EnemyUnit"))
             if (auto* ai = e->getComponent<game::AI1>()) ai->setEnabled(false);
@@ -80,7 +80,7 @@ struct BattleManagerTest : ::testing::Test {
             ASSERT_EQ(heroes.size(), 3u) << "the whole deck is on the field";
         }
         for (EntityRef hero : heroes)
-            controller(hero).OnUnitSelect.subscribe([this](EntityRef e) { selections.push_back(e->name()); });
+            listening.push_back(controller(hero).OnUnitSelect.subscribe([this](EntityRef e) { selections.push_back(e->name()); }));
     }
 
     static HeroUnit& controller(EntityRef unit) { return *unit->getComponent<HeroUnit>(); }
@@ -121,6 +121,7 @@ struct BattleManagerTest : ::testing::Test {
         t.runSeconds(kClickReported);
     }
     void kill(EntityRef unit) { health(unit).TakeDamage(100000); }
+    std::vector<engine::Connection> listening;
 };
 
 }  // namespace
@@ -338,7 +339,7 @@ TEST_F(BattleManagerTest, TheScoreOpensTheEndPanelExactlyAtItsEnds) {
         ASSERT_NO_FATAL_FAILURE(start());
         auto* sugar = world.findWithTag("SugarManager")->getComponent<SugarManager>();
         std::vector<int> ends;
-        manager->onGameScoreEnd.subscribe([&ends](int score) { ends.push_back(score); });
+        engine::Connection heard = manager->onGameScoreEnd.subscribe([&ends](int score) { ends.push_back(score); });
         sugar->windMill = c.before;
         sugar->score(c.pickup);
         EXPECT_FLOAT_EQ(manager->currentGameScore(), c.before + static_cast<float>(c.pickup));

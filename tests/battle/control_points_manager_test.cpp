@@ -202,12 +202,12 @@ TEST_F(ControlPointsTest, ScriptedTapsBecomePaidAndRefusedOrders) {
     std::vector<bool> given;
     std::string refusalLine;
     EntityRef doubleClicked;
-    input->OnFieldClick.subscribe([&](Vec3 p) { given.push_back(pool->CommandGoTo(unit("Hero1"), p.xy(), false)); });
-    input->OnUnitClick.subscribe([&](EntityRef e) {
+    engine::Connection heardField = input->OnFieldClick.subscribe([&](Vec3 p) { given.push_back(pool->CommandGoTo(unit("Hero1"), p.xy(), false)); });
+    engine::Connection heardUnit = input->OnUnitClick.subscribe([&](EntityRef e) {
         refusalLine = fmt::format("Team 0 not enough Points: {}, cost: 5", pool->GetTeamBalance(kHeroes));
         given.push_back(pool->CommandSetTargetToAttack(unit("Hero1"), e, false));
     });
-    input->OnUnitDoubleClick.subscribe([&](EntityRef e) { doubleClicked = e; });
+    engine::Connection heardDouble = input->OnUnitDoubleClick.subscribe([&](EntityRef e) { doubleClicked = e; });
     LogCapture log;
     Presentation::of(world).playScript(InputScript::parse(R"({"frame": 10, "pointer": "tap", "world": [1, 0]})"
                                                           "\n"

@@ -145,7 +145,7 @@ TEST_F(HudTest, ADeadHerosIconIsGreyAndIgnoresTapsUntilTheHeroReturns) {
                         {"through the respawn", [&] { t.runSeconds(kRespawnTime + 0.1); }}};
     bool respawning = false;
     // As in a battle, the respawn hears the death before the icon does.
-    hero2->getComponentInChildren<game::Health>()->OnDeath.subscribe([&](EntityRef hero) {
+    engine::Connection heardDeath = hero2->getComponentInChildren<game::Health>()->OnDeath.subscribe([&](EntityRef hero) {
         if (respawning) ui->startRoutine(game::Respawn::DieAndRespawn(hero, kRespawnTime));
     });
     bind({hero1->ref(), hero2->ref()}, hero1->ref());
@@ -183,7 +183,7 @@ TEST_F(HudTest, ADeadHerosIconIsGreyAndIgnoresTapsUntilTheHeroReturns) {
 TEST_F(HudTest, BindingAgainReplacesTheEarlierBindingButKeepsOtherListeners) {
     bind({hero1->ref(), hero2->ref()}, hero1->ref());
     int tutorialHeard = 0;
-    icons[1]->ActiveOnClick.subscribe([&](EntityRef) { ++tutorialHeard; });
+    engine::Connection heardClick = icons[1]->ActiveOnClick.subscribe([&](EntityRef) { ++tutorialHeard; });
 
     bind({hero2->ref(), hero1->ref()}, hero2->ref());
     EXPECT_EQ(colour(0), kSelected);

@@ -105,8 +105,8 @@ private:
 
     void watch() {
         auto& sugar = *world.findWithTag("SugarManager")->getComponent<SugarManager>();
-        sugar.OnScoreChange.subscribe([this](float score) { seen.scores.push_back(score); });
-        manager().onGameScoreEnd.subscribe([this](int score) { seen.scoreEnds.push_back(score); });
+        listening.push_back(sugar.OnScoreChange.subscribe([this](float score) { seen.scores.push_back(score); }));
+        listening.push_back(manager().onGameScoreEnd.subscribe([this](int score) { seen.scoreEnds.push_back(score); }));
     }
 
     void tap(Vec2 at) {
@@ -183,6 +183,7 @@ private:
     }
 
     std::vector<Errand> errands_;
+    std::vector<engine::Connection> listening;
 };
 
 using RunResult = testing_support::CommandResult;

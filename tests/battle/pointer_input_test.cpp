@@ -58,9 +58,9 @@ struct PointerInputTest : ::testing::Test {
 
     void listen(ClickClassifier& c) {
         auto note = [this](std::string what) { heard.push_back({std::move(what), world.clock().realTime()}); };
-        c.OnUnitClick.subscribe([note](EntityRef e) { note("click " + e->name()); });
-        c.OnUnitDoubleClick.subscribe([note](EntityRef e) { note("double " + e->name()); });
-        c.OnFieldClick.subscribe([note](Vec3 p) { note(fmt::format("field {:.2f} {:.2f} {:.2f}", p.x, p.y, p.z)); });
+        listening.push_back(c.OnUnitClick.subscribe([note](EntityRef e) { note("click " + e->name()); }));
+        listening.push_back(c.OnUnitDoubleClick.subscribe([note](EntityRef e) { note("double " + e->name()); }));
+        listening.push_back(c.OnFieldClick.subscribe([note](Vec3 p) { note(fmt::format("field {:.2f} {:.2f} {:.2f}", p.x, p.y, p.z)); }));
     }
 
     // Press frames count from now: the first frame run after this call is 1.
@@ -82,6 +82,7 @@ struct PointerInputTest : ::testing::Test {
         for (const Heard& h : heard) out.push_back(h.what);
         return out;
     }
+    std::vector<engine::Connection> listening;
 };
 
 struct PressCase {

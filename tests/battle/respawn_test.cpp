@@ -44,8 +44,8 @@ struct RespawnTest : ::testing::Test {
         ASSERT_NE(respawn, nullptr);
         for (const char* name : {"Hero1", "Enemy1"}) {
             // What the battle manager does for a respawnable unit.
-            health(name).OnDeath.subscribe(
-                [this](EntityRef unit) { respawn->startRoutine(Respawn::DieAndRespawn(unit, kRespawnTime)); });
+            listening.push_back(health(name).OnDeath.subscribe(
+                [this](EntityRef unit) { respawn->startRoutine(Respawn::DieAndRespawn(unit, kRespawnTime)); }));
         }
     }
 
@@ -72,6 +72,7 @@ struct RespawnTest : ::testing::Test {
         EXPECT_TRUE(unit(name).activeSelf());
         return pointOf(name);
     }
+    std::vector<engine::Connection> listening;
 };
 
 }  // namespace
@@ -80,7 +81,7 @@ TEST_F(RespawnTest, ADeadUnitIsParkedThenReturnsAfterTheRespawnTimeWithFullHealt
     load();
     Entity& hero = unit("Hero1");
     int respawned = 0;
-    hero.getComponent<HeroUnit>()->OnRespawn.subscribe([&](EntityRef) { ++respawned; });
+    engine::Connection heard = hero.getComponent<HeroUnit>()->OnRespawn.subscribe([&](EntityRef) { ++respawned; });
     float full = health("Hero1").GetCurrentHealth();
     kill("Hero1");
     EXPECT_FALSE(hero.activeSelf());

@@ -48,7 +48,7 @@ struct UnitsInitTest : ::testing::Test {
         // stored deck of unknown heroes right, and these cases are about the
         // set-up's own look-up in the pool.
         auto* status = world.findComponent<game::GameStatus>();
-        status->GameStatusUpdate.subscribe([status, deck](bool) {
+        heardStatus = status->GameStatusUpdate.subscribe([status, deck](bool) {
             for (size_t i = 0; i < deck.size(); ++i) status->deckPlayers[i] = deck[i];
         });
         for (size_t i = startPoints; i < kStartPoints.size(); ++i) world.findByName(kStartPoints[i])->setActive(false);
@@ -86,6 +86,7 @@ struct UnitsInitTest : ::testing::Test {
         }
         return false;
     }
+    engine::Connection heardStatus;
 };
 
 }  // namespace

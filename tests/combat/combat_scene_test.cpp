@@ -22,10 +22,10 @@ namespace {
 struct CombatScene : ::testing::Test {
     CombatScene() {
         CombatWorld::wireSensing(shooter);
-        skill.OnAttack.subscribe([this](EntityRef, engine::Vec3) { ++shots; });
+        listening.push_back(skill.OnAttack.subscribe([this](EntityRef, engine::Vec3) { ++shots; }));
         auto& health = *target.getComponentInChildren<game::Health>();
-        health.OnHit.subscribe([this](EntityRef, float left) { healthAfterHits.push_back(left); });
-        health.OnDeath.subscribe([this](EntityRef) { ++deaths; });
+        listening.push_back(health.OnHit.subscribe([this](EntityRef, float left) { healthAfterHits.push_back(left); }));
+        listening.push_back(health.OnDeath.subscribe([this](EntityRef) { ++deaths; }));
     }
 
     // What the unit controller does while it stands: turn to the first
@@ -52,6 +52,7 @@ struct CombatScene : ::testing::Test {
     int shots = 0;
     int deaths = 0;
     std::vector<float> healthAfterHits;
+    std::vector<engine::Connection> listening;
 };
 
 }  // namespace

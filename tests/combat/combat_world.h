@@ -35,13 +35,13 @@ struct CombatWorld {
 // Records every raise of an event with one entity argument.
 struct Heard {
     template <typename... Rest>
-    explicit Heard(engine::Event<engine::EntityRef, Rest...>& event) {
-        event.subscribe([this](engine::EntityRef e, Rest...) { entities.push_back(e); });
-    }
+    explicit Heard(engine::Event<engine::EntityRef, Rest...>& event)
+        : link(event.subscribe([this](engine::EntityRef e, Rest...) { entities.push_back(e); })) {}
     Heard(const Heard&) = delete;  // the subscription points at this object
     Heard& operator=(const Heard&) = delete;
     size_t count() const { return entities.size(); }
     std::vector<engine::EntityRef> entities;
+    engine::Connection link;
 };
 
 }  // namespace combat_testing

@@ -154,9 +154,10 @@ TEST(OtherScanners, EachReportsOnlyTheCandidatesItsRuleAccepts) {
         circle.setRadius(1);
         circle.setTrigger(true);
         std::vector<EntityRef> enters, exits;
+        engine::Connection entering, leaving;
         auto listen = [&](auto& scanner) {
-            scanner.OnObjEnter.subscribe([&](EntityRef e) { enters.push_back(e); });
-            scanner.OnObjExit.subscribe([&](EntityRef e) { exits.push_back(e); });
+            entering = scanner.OnObjEnter.subscribe([&](EntityRef e) { enters.push_back(e); });
+            leaving = scanner.OnObjExit.subscribe([&](EntityRef e) { exits.push_back(e); });
         };
         std::string name = k.component;
         if (name == "Scanner") listen(area.addComponent<game::Scanner>());

@@ -24,7 +24,7 @@ constexpr double kExactFrame = 1.0 / 16;
 
 struct SkillFixture : ::testing::Test {
     SkillFixture() {
-        skill.OnAttack.subscribe([this](EntityRef unit, Vec3 direction) {
+        heard = skill.OnAttack.subscribe([this](EntityRef unit, Vec3 direction) {
             attacks.push_back(unit);
             directions.push_back(direction);
         });
@@ -35,6 +35,7 @@ struct SkillFixture : ::testing::Test {
     Skill& skill = *shooter.getComponent<Skill>();
     std::vector<EntityRef> attacks;
     std::vector<Vec3> directions;
+    engine::Connection heard;
 
     void runUntilClock(double clock) {
         while (c.world.clock().gameClock() < clock) c.t.run(1, kExactFrame);
@@ -126,7 +127,7 @@ TEST(SkillWithoutFirePoint, FiresFromTheUnitItselfAndReportsAZeroDirection) {
     auto& skill = unit.addComponent<Skill>();
     skill.projectile.ptr = c.t.assets.loadTemplate(combat_testing::kBullet);
     std::vector<Vec3> directions;
-    skill.OnAttack.subscribe([&](EntityRef, Vec3 d) { directions.push_back(d); });
+    engine::Connection heard = skill.OnAttack.subscribe([&](EntityRef, Vec3 d) { directions.push_back(d); });
     c.t.runSeconds(2.1);
     skill.attack();
     ASSERT_EQ(directions.size(), 1u);

@@ -109,7 +109,7 @@ TEST_F(FinderFixture, TheAttackabilityWatchReportsATargetThatDiedAndLeavesNoCall
 
 TEST_F(FinderFixture, TheDeathWatchRaisesWhenItsTargetIsDeactivatedButNotAfterAStop) {
     int deaths = 0;
-    finder.OnTargetDeath.subscribe([&] { ++deaths; });
+    engine::Connection heardDeaths = finder.OnTargetDeath.subscribe([&] { ++deaths; });
     finder.StartTrackIfTargetAlive(clear.ref());
     poll(2);
     EXPECT_EQ(deaths, 0);
@@ -127,7 +127,7 @@ TEST_F(FinderFixture, TheDeathWatchRaisesWhenItsTargetIsDeactivatedButNotAfterAS
 
 TEST_F(FinderFixture, TheDeathWatchOnAnInactiveFinderOnlySetsItsFlag) {
     int deaths = 0;
-    finder.OnTargetDeath.subscribe([&] { ++deaths; });
+    engine::Connection heardDeaths = finder.OnTargetDeath.subscribe([&] { ++deaths; });
     hero.setActive(false);
     finder.StartTrackIfTargetAlive(clear.ref());
     EXPECT_TRUE(finder.isTrackingIfTargetAlive());
@@ -146,7 +146,7 @@ TEST_F(FinderFixture, ARestartWithinOnePeriodForgetsTheOldTarget) {
     // on following its old target, so that target's death was reported for
     // the new order too.
     int deaths = 0;
-    finder.OnTargetDeath.subscribe([&] { ++deaths; });
+    engine::Connection heardDeaths = finder.OnTargetDeath.subscribe([&] { ++deaths; });
     finder.StartTrackIfTargetAlive(hidden.ref());
     finder.stopTackIfTargetAlive();
     finder.StartTrackIfTargetAlive(clear.ref());
@@ -172,7 +172,7 @@ TEST_F(FinderFixture, ARestartWithinOnePeriodForgetsTheOldTarget) {
 
 TEST_F(FinderFixture, WatchersStandStillWhileTheGameIsPaused) {
     int deaths = 0;
-    finder.OnTargetDeath.subscribe([&] { ++deaths; });
+    engine::Connection heardDeaths = finder.OnTargetDeath.subscribe([&] { ++deaths; });
     finder.StartTrackIfTargetAlive(clear.ref());
     c.world.clock().setTimeScale(0);
     clear.setActive(false);

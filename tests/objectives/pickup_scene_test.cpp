@@ -33,7 +33,7 @@ Timeline play(double seconds) {
     t.world->scenes().loadNow(ST_ASSETS_DIR "/scenes/PickupTest.json");
     auto* manager = t.world->findComponent<game::SugarManager>();
     Timeline timeline;
-    manager->OnScoreChange.subscribe([&](float score) { timeline.scores.push_back(score); });
+    engine::Connection heard = manager->OnScoreChange.subscribe([&](float score) { timeline.scores.push_back(score); });
     engine::Entity* units[] = {t.world->findByName("Hero"), t.world->findByName("Enemy")};
     uint32_t blocked = t.assets.layers().mask({"Obstacle", "EnemiesOnlyArea"});
     auto* physics = t.world->system<engine::PhysicsSystem>();

@@ -48,7 +48,7 @@ TEST(SugarFeedback, TheCollectingSideDecidesTheSoundAndTheFlashAtThePickupsPlace
         testing_support::TestWorld t;
         t.world->scenes().loadNow(ST_ASSETS_DIR "/scenes/PickupTest.json");
         std::vector<game::Sound> played;
-        game::SoundManager::Instance(*t.world)->OnPlaySound.subscribe([&](game::Sound s) { played.push_back(s); });
+        engine::Connection heard = game::SoundManager::Instance(*t.world)->OnPlaySound.subscribe([&](game::Sound s) { played.push_back(s); });
         auto* manager = t.world->findComponent<game::SugarManager>();
         t.runSeconds(2);
         engine::Entity* sugar = pickupOnField(*t.world);

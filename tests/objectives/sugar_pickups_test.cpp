@@ -38,7 +38,7 @@ struct PickupField {
     PickupField() {
         t.world->scenes().loadNow(kField);
         manager = t.world->findComponent<SugarManager>();
-        manager->OnScoreChange.subscribe([this](float score) { raised.push_back(score); });
+        heard = manager->OnScoreChange.subscribe([this](float score) { raised.push_back(score); });
     }
 
     Entity& pickup(int kind, Vec2 at) {
@@ -72,6 +72,7 @@ struct PickupField {
     SugarManager* manager = nullptr;
     std::vector<float> raised;
     int units = 0;
+    engine::Connection heard;
 };
 
 struct Pickups : PickupField, ::testing::Test {};

@@ -106,7 +106,7 @@ TEST_F(GameStatus, AnEmptyStoreLoadsTheFirstStartProgressAndRaisesTheUpdateOnceL
     t.world->scenes().loadNow(kScenes + "StatusScene.json");
     game::GameStatus& gs = *t.world->findComponent<game::GameStatus>();
     std::vector<float> xpWhenRaised;
-    gs.GameStatusUpdate.subscribe([&](bool loaded) {
+    engine::Connection heard = gs.GameStatusUpdate.subscribe([&](bool loaded) {
         EXPECT_TRUE(loaded);
         xpWhenRaised.push_back(gs.xpToNextLevel);
     });

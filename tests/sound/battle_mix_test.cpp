@@ -34,7 +34,7 @@ Mixer::Counts minus(const Mixer::Counts& after, const Mixer::Counts& before) {
 Mixer::Counts playAndMix(int level, const play::Collection& collection) {
     testing_support::BattleWorld t;
     play::own(t.prefs, collection);
-    AudioDevice& device = AudioDevice::instance();
+    AudioDevice& device = testing_support::audioDevice();
     Mixer& mixer = *device.mixer();
     const Mixer::Counts before = mixer.counts();
     std::vector<int16_t> frame(kSamplesPerFrame);
@@ -53,7 +53,7 @@ Mixer::Counts playAndMix(int level, const play::Collection& collection) {
 }  // namespace
 
 TEST(BattleMix, StackedSoundsOfTheTenLevelsNeverReachFullScale) {
-    AudioDevice& device = AudioDevice::instance();
+    AudioDevice& device = testing_support::audioDevice();
     ASSERT_TRUE(device.available()) << "the dummy driver counts as a device";
     device.mixByHand(true);
     std::vector<play::Collection> collections;

@@ -88,7 +88,7 @@ TEST(SceneSounds, EachScenesManagerNamesLoadableClipsForEverySoundItPlays) {
             std::set<std::string> clips = clipsOf(*manager, sound);
             EXPECT_EQ(static_cast<int>(clips.size()), count) << "the variants are listed under the one sound";
             for (const std::string& clip : clips)
-                EXPECT_TRUE(engine::AudioDevice::instance().clip(screen.world.assets().fullPath(clip))) << clip;
+                EXPECT_TRUE(testing_support::audioDevice().clip(screen.world.assets().fullPath(clip))) << clip;
         }
     }
 }

@@ -24,10 +24,16 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
     return p;
 }
 
+engine::AudioDevice& audioDevice() {
+    static engine::AudioDevice device;
+    return device;
+}
+
 TestWorld::TestWorld(std::string assetsDir, void (*extraRegistration)(engine::Registry&))
     : assets(std::move(assetsDir), registry), prefs((prefsDir.path() / "prefs.json").string()) {
     game::registerAll(registry);
     if (extraRegistration) extraRegistration(registry);
+    registry.setAudio(&audioDevice());
     prefs.load();
     world = std::make_unique<engine::World>(registry, assets);
     world->setPrefs(&prefs);

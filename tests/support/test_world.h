@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_device.h"
 #include "game_registry.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefs_store.h"
@@ -29,6 +30,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The sound output of the test program (SDL's dummy driver under ctest),
+// which every TestWorld plays through: SDL_mixer has one a process.
+engine::AudioDevice& audioDevice();
 
 struct TestWorld {
     explicit TestWorld(std::string assetsDir = ST_ASSETS_DIR, void (*extraRegistration)(engine::Registry&) = nullptr);

@@ -25,6 +25,7 @@ struct HealthTest : ::testing::Test {
     engine::HealthBar* bar = nullptr;
     std::vector<float> hits;
     std::vector<EntityRef> deaths;
+    engine::Connection heardHits, heardDeaths;
 
     // Hero 0 at level 2: 20 + 4 hit points.
     void SetUp() override {
@@ -36,11 +37,11 @@ struct HealthTest : ::testing::Test {
         health = unit->getComponentInChildren<game::Health>();
         bar = unit->getComponentInChildren<engine::HealthBar>();
         ASSERT_TRUE(health && bar);
-        health->OnHit.subscribe([this](EntityRef who, float left) {
+        heardHits = health->OnHit.subscribe([this](EntityRef who, float left) {
             EXPECT_EQ(who, unit->ref()) << "events carry the unit, not the child";
             hits.push_back(left);
         });
-        health->OnDeath.subscribe([this](EntityRef who) {
+        heardDeaths = health->OnDeath.subscribe([this](EntityRef who) {
             EXPECT_TRUE(who->activeSelf()) << "listeners run before the unit goes";
             deaths.push_back(who);
         });
@@ -124,7 +125,7 @@ TEST_F(HealthTest, WithoutASoundManagerBothSoundsLogTheirLinesAndTheUnitStillDie
 TEST_F(HealthTest, ASecondLethalHitOnADeadUnitChangesNothingNotEvenInsideTheDeathListeners) {
     // A listener that hits again while the unit is still active, as a second
     // projectile of the same physics step would.
-    health->OnDeath.subscribe([this](EntityRef) { health->TakeDamage(10); });
+    engine::Connection hitAgain = health->OnDeath.subscribe([this](EntityRef) { health->TakeDamage(10); });
     health->TakeDamage(24);
     health->TakeDamage(10);
     EXPECT_EQ(deaths.size(), 1u);

@@ -57,8 +57,9 @@ TEST(HeroUnitDuel, TheDuelIsFoughtToTheEndAndEveryDeathLeavesAQuietUnit) {
     Duel d;
     ASSERT_EQ(d.units.size(), 6u);
     std::vector<Entity*> justDied;
+    std::vector<engine::Connection> listening;
     for (Entity* u : d.units)
-        health(*u).OnDeath.subscribe([&justDied, u](engine::EntityRef) { justDied.push_back(u); });
+        listening.push_back(health(*u).OnDeath.subscribe([&justDied, u](engine::EntityRef) { justDied.push_back(u); }));
     d.t.run(1);
     size_t routinesAtStart = d.t.world->liveRoutineCount();
     int deaths = 0;
@@ -86,7 +87,8 @@ TEST(HeroUnitDuel, TheDuelIsFoughtToTheEndAndEveryDeathLeavesAQuietUnit) {
     for (Entity* u : d.units) {
         if (!u->activeSelf()) continue;
         auto& count = shots.emplace_back(0);
-        u->getComponent<game::Skill>()->OnAttack.subscribe([&count](engine::EntityRef, engine::Vec3) { ++count; });
+        listening.push_back(
+            u->getComponent<game::Skill>()->OnAttack.subscribe([&count](engine::EntityRef, engine::Vec3) { ++count; }));
     }
     d.t.runSeconds(5);
     for (int n : shots) EXPECT_EQ(n, 0);

@@ -71,18 +71,18 @@ inline engine::SpriteRenderer& sprite(engine::Entity& unit) {
 }
 // Counts the shots a unit fires.
 struct Shots {
-    explicit Shots(engine::Entity& unit) {
-        unit.getComponent<game::Skill>()->OnAttack.subscribe([this](engine::EntityRef, engine::Vec3) { ++count; });
-    }
+    explicit Shots(engine::Entity& unit)
+        : link(unit.getComponent<game::Skill>()->OnAttack.subscribe([this](engine::EntityRef, engine::Vec3) { ++count; })) {}
     int count = 0;
+    engine::Connection link;
 };
 
 // Counts the hits a unit takes.
 struct Hits {
-    explicit Hits(engine::Entity& unit) {
-        health(unit).OnHit.subscribe([this](engine::EntityRef, float) { ++count; });
-    }
+    explicit Hits(engine::Entity& unit)
+        : link(health(unit).OnHit.subscribe([this](engine::EntityRef, float) { ++count; })) {}
     int count = 0;
+    engine::Connection link;
 };
 
 }  // namespace hero_testing

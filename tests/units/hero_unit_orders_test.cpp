@@ -134,7 +134,7 @@ TEST(HeroUnitOrders, AnOrderTargetThatLeavesSightIsChased) {
 
     // Listening after the controller, which subscribed at its creation.
     int chasedOnLeaving = -1;
-    hero.getComponent<game::TargetsBank>()->OnRemoveTargetFromBank.subscribe(
+    engine::Connection heard = hero.getComponent<game::TargetsBank>()->OnRemoveTargetFromBank.subscribe(
         [&](engine::EntityRef) { chasedOnLeaving = movement(hero).IsObjMoving(); });
     target.setPosition({5, 0, 0});  // beyond the outer sensing circle
     ASSERT_TRUE(f.runUntil([&] { return chasedOnLeaving != -1; }, 0.2));
@@ -158,7 +158,7 @@ TEST(HeroUnitOrders, WhenTheOrderTargetDiesTheOrderEndsAndTheUnitTurnsToTheNextE
 
     // Listening after the controller, which subscribed at its creation.
     int turningOnDeath = -1;
-    finder(hero).OnTargetDeath.subscribe([&] { turningOnDeath = movement(hero).IsObjRotatingOnly(); });
+    engine::Connection heard = finder(hero).OnTargetDeath.subscribe([&] { turningOnDeath = movement(hero).IsObjRotatingOnly(); });
     health(ordered).TakeDamage(1000);
     f.t.run(2);  // the death watch polls every 0.0167 s
     EXPECT_FALSE(controller(hero).GetHeroTargetObj().exists());

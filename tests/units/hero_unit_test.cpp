@@ -28,7 +28,7 @@ TEST(HeroUnit, OnRespawnIsRaisedAtEveryActivationTheFirstIncluded) {
     holder.setActive(false);
     Entity& unit = engine::instantiate(*f.t.world, *f.t.assets.loadTemplate("templates/units/heroes/Hero1.json"), &holder);
     std::vector<engine::EntityRef> raised;
-    controller(unit).OnRespawn.subscribe([&](engine::EntityRef e) { raised.push_back(e); });
+    engine::Connection heard = controller(unit).OnRespawn.subscribe([&](engine::EntityRef e) { raised.push_back(e); });
     holder.setActive(true);
     EXPECT_EQ(raised.size(), 1u);
 

@@ -17,11 +17,12 @@ using engine::Vec2;
 
 namespace {
 
-// Counts the raises of an event.
+// Counts the raises of the events it listens to.
 struct Counter {
     int raises = 0;
-    std::function<void()> callback() {
-        return [this] { ++raises; };
+    std::vector<engine::Connection> links;
+    void listen(engine::Event<>& event) {
+        links.push_back(event.subscribe([this] { ++raises; }));
     }
 };
 
@@ -44,7 +45,7 @@ struct Walk {
         move = walker->getComponent<game::Movment2D>();
         agent = walker->getComponent<engine::PathAgent>();
         ASSERT_TRUE(move && agent);
-        move->OnFinishMovmentAnimation.subscribe(finishedAnimation.callback());
+        finishedAnimation.listen(move->OnFinishMovmentAnimation);
     }
     Entity& rotator() const { return *walker->childByName("Rotator"); }
     // Runs until `done` holds, at most `seconds`; false when it never did.
@@ -68,8 +69,8 @@ TEST_F(Movement, TakesTheHeroDatasSpeedAtStart) { EXPECT_FLOAT_EQ(move->GetSpeed
 
 TEST_F(Movement, AWalkRetargetedWhileTrackedEndsOnceAtTheNewPoint) {
     Counter started;
-    move->OnStartMovment.subscribe(started.callback());
-    move->OnFinishMovment.subscribe(finished.callback());
+    started.listen(move->OnStartMovment);
+    finished.listen(move->OnFinishMovment);
     move->GoTo({-2, 2});
     EXPECT_TRUE(move->IsObjMoving());
     t.runSeconds(0.5);
@@ -86,13 +87,13 @@ TEST_F(Movement, AWalkRetargetedWhileTrackedEndsOnceAtTheNewPoint) {
 
 TEST_F(Movement, AStopRaisesNothingAndTheRunningArrivalReachesOnlyListenersSubscribedAfterIt) {
     Counter before, after;
-    move->OnFinishMovment.subscribe(before.callback());
+    before.listen(move->OnFinishMovment);
     move->GoTo({3, 3});
     t.runSeconds(0.5);
     move->StopMovment();
     EXPECT_FALSE(move->IsObjMoving());
     EXPECT_EQ(before.raises + finishedAnimation.raises, 0) << "the stop itself raises nothing";
-    move->OnFinishMovment.subscribe(after.callback());
+    after.listen(move->OnFinishMovment);
     Vec2 stoppedAt = walker->position().xy();
     ASSERT_TRUE(runUntil([&] { return finishedAnimation.raises > 0; }, 2));
     EXPECT_EQ(before.raises, 0);
@@ -107,7 +108,7 @@ TEST_F(Movement, AStopRaisesNothingAndTheRunningArrivalReachesOnlyListenersSubsc
 TEST_F(Movement, FollowingATargetWalksUpToItAsItMoves) {
     Entity& runner = t.world->createEntity("Runner");
     runner.setPosition({2, -3, 0});
-    move->OnFinishMovment.subscribe(finished.callback());
+    finished.listen(move->OnFinishMovment);
     move->GoAfterTarget(runner.ref());
     EXPECT_EQ(agent->maxAcceleration, -6);
     t.runSeconds(0.5);
@@ -121,8 +122,8 @@ TEST_F(Movement, FollowingATargetWalksUpToItAsItMoves) {
 TEST_F(Movement, ALockHoldsWhileTheTargetsEdgeIsWithinRangeAndAnInactiveTargetEndsIt) {
     // The enemy's centre is 5 away, its edge 4.5.
     move->TargetLock(enemy->ref(), 4.5f);
-    move->OnFinishRotation.subscribe(rotated.callback());
-    move->OnFinishMovment.subscribe(finished.callback());
+    rotated.listen(move->OnFinishRotation);
+    finished.listen(move->OnFinishMovment);
     EXPECT_TRUE(move->IsObjRotatingOnly()) << "it starts turning from facing +y";
     EXPECT_TRUE(agent->isStopped);
     t.runSeconds(1);
@@ -141,7 +142,7 @@ TEST_F(Movement, ALockHoldsWhileTheTargetsEdgeIsWithinRangeAndAnInactiveTargetEn
 }
 
 TEST_F(Movement, ALockOnATargetBeyondItsRangeEndsInsideTheCall) {
-    move->OnFinishMovment.subscribe(finished.callback());
+    finished.listen(move->OnFinishMovment);
     move->TargetLock(enemy->ref(), 4.49f);
     EXPECT_EQ(finished.raises, 1);
     EXPECT_FALSE(move->IsObjRotatingOnly());
@@ -149,7 +150,7 @@ TEST_F(Movement, ALockOnATargetBeyondItsRangeEndsInsideTheCall) {
 
 TEST_F(Movement, AUnitAlreadyFacingItsTargetIsToldSoBeforeTheLockReturns) {
     rotator().setRotation(270);
-    move->OnFinishRotation.subscribe(rotated.callback());
+    rotated.listen(move->OnFinishRotation);
     move->TargetLock(enemy->ref(), 10);
     EXPECT_EQ(rotated.raises, 1);
     EXPECT_FALSE(move->IsObjRotatingOnly());
@@ -159,8 +160,8 @@ TEST_F(Movement, ALockReleasedAndRetakenAtOnceLeavesOnlyTheNewLockTurning) {
     move->TargetLock(enemy->ref(), 10);
     move->StopMovment();
     move->TargetLock(enemy->ref(), 6);
-    move->OnFinishRotation.subscribe(rotated.callback());
-    move->OnFinishMovment.subscribe(finished.callback());
+    rotated.listen(move->OnFinishRotation);
+    finished.listen(move->OnFinishMovment);
     t.runSeconds(1);
     EXPECT_GT(rotated.raises, 0);
     enemy->setPosition({5, -2, 0});  // edge 6.5 away: out of the new lock's range, not of the old one's
@@ -213,7 +214,7 @@ TEST_F(Movement, AUnitBackFromDeathReportsItsWalksAndForgetsTheSlowItDiedWith) {
     EXPECT_FLOAT_EQ(move->GetSpeed(), 2.0f) << "the slow it died with no longer rules";
 
     move->StopMovment();
-    move->OnFinishMovment.subscribe(finished.callback());
+    finished.listen(move->OnFinishMovment);
     move->GoTo({-3, -3});
     EXPECT_TRUE(runUntil([&] { return finished.raises > 0; }, 10)) << "the walk after the respawn is reported";
     EXPECT_EQ(finished.raises, 1);

@@ -38,7 +38,7 @@ TEST(UnitWalkScene, AUnitOrderedBehindTheRockWalksRoundItFacesItsWayAndDiesOfIts
     ASSERT_TRUE(move && health && rotator);
 
     int finished = 0;
-    move->OnFinishMovment.subscribe([&] { ++finished; });
+    engine::Connection heardEnd = move->OnFinishMovment.subscribe([&] { ++finished; });
     move->GoTo(goal->position().xy());
     std::vector<Vec2> path{hero->position().xy()};
     for (int frame = 0; frame < 60 * 10 && finished == 0; ++frame) {
@@ -64,7 +64,7 @@ TEST(UnitWalkScene, AUnitOrderedBehindTheRockWalksRoundItFacesItsWayAndDiesOfIts
         << "rotator at " << rotator->rotation() << " degrees";
 
     int deaths = 0;
-    health->OnDeath.subscribe([&](engine::EntityRef) { ++deaths; });
+    engine::Connection heardDeath = health->OnDeath.subscribe([&](engine::EntityRef) { ++deaths; });
     Vec2 diedAt = hero->position().xy();
     for (int hit = 0; hit < 10 && hero->activeSelf(); ++hit) {
         health->TakeDamage(6);  // 20 hit points at level 1: the fourth hit kills

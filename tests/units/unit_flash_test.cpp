@@ -27,7 +27,7 @@ struct Flash : ::testing::Test, hero_testing::UnitField {
     std::vector<game::Sound> played;
 
     Flash() {
-        game::SoundManager::Instance(*t.world)->OnPlaySound.subscribe([this](game::Sound s) { played.push_back(s); });
+        heardSounds = game::SoundManager::Instance(*t.world)->OnPlaySound.subscribe([this](game::Sound s) { played.push_back(s); });
     }
     Entity& started(Entity& unit) {
         t.run(1);
@@ -37,6 +37,7 @@ struct Flash : ::testing::Test, hero_testing::UnitField {
     static bool lit(Entity& unit) { return sprite(unit).flash.a > 0; }
     void runFor(double seconds) { t.run(static_cast<int>(seconds / kFrame + 0.5)); }
     int killSounds() const { return static_cast<int>(std::count(played.begin(), played.end(), game::Sound::EnemyKilled)); }
+    engine::Connection heardSounds;
 };
 
 }  // namespace

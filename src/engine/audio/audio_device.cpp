@@ -49,11 +49,6 @@ bool openDevice() {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::instance() {
-    static AudioDevice device;
-    return device;
-}
-
 AudioDevice::~AudioDevice() { close(); }
 
 void AudioDevice::close() {
@@ -97,10 +92,9 @@ Mix_Chunk* AudioDevice::clip(const std::string& fullPath) {
     return clips_[fullPath] = chunk;
 }
 
-double AudioDevice::lengthSeconds(const Mix_Chunk* chunk) {
-    AudioDevice& d = instance();
-    if (!chunk || d.state_ != State::Open || d.frequency_ <= 0) return 0;
-    return static_cast<double>(chunk->alen) / (d.frequency_ * d.channels_ * d.bytesPerSample_);
+double AudioDevice::lengthSeconds(const Mix_Chunk* chunk) const {
+    if (!chunk || state_ != State::Open || frequency_ <= 0) return 0;
+    return static_cast<double>(chunk->alen) / (frequency_ * channels_ * bytesPerSample_);
 }
 
 void AudioDevice::mixByHand(bool byHand) {

@@ -1,6 +1,9 @@
 #pragma once
-// The sound output (SDL2_mixer), opened once per process on first use, and
-// the clips loaded from WAV or OGG files. Every sound plays through the
+// The sound output (SDL2_mixer), opened on first use, and the clips loaded
+// from WAV or OGG files. SDL_mixer has one output a process, so one device at
+// a time: the application owns it for its run and hands it to its worlds
+// through their parts (WorldParts::setAudio); tests and benchmarks own one of
+// their own. Every sound plays through the
 // engine's own Mixer, hooked into SDL_mixer's output, whose limiter keeps
 // stacked sounds from clipping. Without a sound device the game plays on
 // silently: one message line says so, every call still works.
@@ -16,8 +19,10 @@ namespace engine {
 
 class AudioDevice {
 public:
-    static AudioDevice& instance();
+    AudioDevice() = default;
     ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
     // Lets go of the device and the clips; the next use opens it again.
     void close();
 
@@ -25,7 +30,7 @@ public:
     bool available();
     // Null without a device, or with one error line when the file cannot be read.
     Mix_Chunk* clip(const std::string& fullPath);
-    static double lengthSeconds(const Mix_Chunk* chunk);
+    double lengthSeconds(const Mix_Chunk* chunk) const;
 
     // A voice playing `chunk`, or -1.
     int play(Mix_Chunk* chunk, bool loop, float volume);
@@ -42,8 +47,6 @@ public:
     void mixByHand(bool byHand);
 
 private:
-    AudioDevice() = default;
-
     enum class State { Closed, Open, Failed };
     State state_ = State::Closed;
     int frequency_ = 0, channels_ = 0, bytesPerSample_ = 2;

@@ -20,26 +20,34 @@ const FieldTable<AudioSource> AudioSource::fields{
     operation("stop", &AudioSource::stop),
 };
 
-AudioSource::Playing AudioSource::start(const AudioClipRef& c, bool looping, float v) {
-    AudioDevice& device = AudioDevice::instance();
+std::optional<AudioSource::Playing> AudioSource::start(const AudioClipRef& c, bool looping, float v) {
+    AudioDevice* device = world().audio();
     Playing p;
-    Mix_Chunk* chunk = device.clip(world().assets().fullPath(c.path));
-    p.voice = device.play(chunk, looping, v);
+    Mix_Chunk* chunk = device ? device->clip(world().assets().fullPath(c.path)) : nullptr;
+    if (device) p.voice = device->play(chunk, looping, v);
+    // On a device, a clip that got no voice (every voice sounds, or the file
+    // could not be read) is not playing; without one the bookkeeping stands
+    // in for the sound.
+    if (p.voice < 0 && device && device->available()) return std::nullopt;
     double now = world().clock().realTime();
-    p.endsAt = looping ? std::numeric_limits<double>::infinity() : now + AudioDevice::lengthSeconds(chunk);
+    double length = device ? device->lengthSeconds(chunk) : 0;
+    p.endsAt = looping ? std::numeric_limits<double>::infinity() : now + length;
     return p;
 }
 
+void AudioSource::halt(const Playing& p) const {
+    if (AudioDevice* device = world().audio()) device->halt(p.voice);
+}
+
 void AudioSource::play() {
-    if (main_) AudioDevice::instance().halt(main_->voice);
+    if (main_) halt(*main_);
     main_.reset();
     if (clip) main_ = start(clip, loop, volume);
 }
 
 void AudioSource::stop() {
-    AudioDevice& device = AudioDevice::instance();
-    if (main_) device.halt(main_->voice);
-    for (const Playing& p : oneShots_) device.halt(p.voice);
+    if (main_) halt(*main_);
+    for (const Playing& p : oneShots_) halt(p);
     main_.reset();
     oneShots_.clear();
 }
@@ -48,7 +56,7 @@ void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!oneShot) return;
     double now = world().clock().realTime();
     std::erase_if(oneShots_, [now](const Playing& p) { return p.endsAt <= now; });
-    oneShots_.push_back(start(oneShot, false, volume * volumeScale));
+    if (std::optional<Playing> p = start(oneShot, false, volume * volumeScale)) oneShots_.push_back(*p);
 }
 
 bool AudioSource::isPlaying() const {
@@ -59,7 +67,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
-    if (main_) AudioDevice::instance().setVolume(main_->voice, volume);
+    if (AudioDevice* device = world().audio(); device && main_) device->setVolume(main_->voice, volume);
 }
 
 void AudioSource::onStart() {

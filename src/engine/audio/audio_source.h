@@ -33,11 +33,14 @@ public:
     void onDisable() override;
 
 private:
+    // One play: its voice of the mixer, whose numbers are never used twice,
+    // so halting a voice that ended since cannot stop another source's sound.
     struct Playing {
         int voice = -1;
         double endsAt = 0;  // real time; infinity while looping
     };
-    Playing start(const AudioClipRef& c, bool looping, float v);
+    std::optional<Playing> start(const AudioClipRef& c, bool looping, float v);
+    void halt(const Playing& p) const;
 
     std::optional<Playing> main_;
     std::vector<Playing> oneShots_;

@@ -4,7 +4,8 @@
 // equal to none. A handle also names the world that made it and resolves
 // there, whichever world is current, and in no other: a handle kept past its
 // world (a static, a second world in a test) is none, never another world's
-// entity.
+// entity, even once its world id has come round again (a later world of the
+// same id starts its generations above every one the id handed out).
 #include <cstdint>
 
 #include "engine/core/self_check.h"

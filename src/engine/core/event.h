@@ -4,34 +4,37 @@
 // when the raise began: subscriptions and removals made by a callback during
 // the raise count from the next raise.
 //
-// A subscription ends with its subscriber: a member operation of a component
-// is held through the component's handle, so once the component is destroyed
-// (or its world is gone) the raise skips it, and the next subscription drops
-// it from the list. Other objects are held by plain pointer and must
-// unsubscribe before they go.
+// A subscription ends with its subscriber. A member operation of a component
+// is held through the component's handle: once the component is destroyed
+// (or its world is gone) the raise skips it, and unsubscribe() ends it
+// sooner. Every other subscriber is a callback and gets a Connection
+// (engine/core/connection.h) that ends the link when it goes. A link ended
+// either way is not called again, even by a raise in progress; ended entries
+// leave the list at its next change.
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/connection.h"
 #include "engine/core/entity.h"
 
 namespace engine {
 
-// Identifies a subscription so that it can be removed again: a member
-// operation of an object, or the id handed out for a plain callback.
+// Identifies a component's member subscription so that it can be removed
+// again; all zero for a callback, which its Connection removes.
 struct SubscriptionKey {
     const void* object = nullptr;
     unsigned char member[2 * sizeof(void*)] = {};
-    uint64_t callbackId = 0;
-    // The serial of a component subscriber (0 for other objects): a new
-    // component at a destroyed one's address is another subscriber.
+    // The component's serial: a new component at a destroyed one's address is
+    // another subscriber.
     uint64_t componentSerial = 0;
     friend bool operator==(const SubscriptionKey& a, const SubscriptionKey& b) {
-        return a.object == b.object && a.callbackId == b.callbackId && a.componentSerial == b.componentSerial &&
+        return a.object == b.object && a.componentSerial == b.componentSerial &&
                std::memcmp(a.member, b.member, sizeof a.member) == 0;
     }
 };
@@ -43,31 +46,26 @@ public:
 
     Event() { reset(); }
 
-    // Subscribes obj->fn(args...). Removing it later takes the same pair.
-    // The pair is called straight from its key: no callback object to make.
+    // Subscribes component->fn(args...) for the component's life; removing it
+    // sooner takes the same pair. The pair is called straight from its key:
+    // no callback object to make.
     template <typename T, typename R, typename... P>
-    void subscribe(T* obj, R (T::*fn)(P...)) {
-        Entry entry{memberKey(obj, fn), nullptr, &callMember<T, R, P...>, {}};
-        if constexpr (std::is_base_of_v<Component, T>)
-            if (entry.key.componentSerial != 0) entry.subscriber = obj->entityRef();
-        add(std::move(entry));
+    void subscribe(T* component, R (T::*fn)(P...)) {
+        static_assert(std::is_base_of_v<Component, T>, "other subscribers subscribe a callback and keep its Connection");
+        if (component->serial() == 0) throw std::logic_error("a component subscribes once it is attached to an entity");
+        add({memberKey(component, fn), nullptr, &callMember<T, R, P...>, component->entityRef(),
+             std::make_shared<detail::Link>()});
     }
     template <typename T, typename R, typename... P>
-    void unsubscribe(T* obj, R (T::*fn)(P...)) {
-        remove(memberKey(obj, fn));
+    void unsubscribe(T* component, R (T::*fn)(P...)) {
+        remove(memberKey(component, fn));
     }
 
-    // Subscribes a plain callback; the returned id removes it.
-    uint64_t subscribe(Callback cb) {
-        SubscriptionKey key;
-        key.callbackId = nextId();
-        add({key, std::move(cb), nullptr, {}});
-        return key.callbackId;
-    }
-    void unsubscribe(uint64_t callbackId) {
-        SubscriptionKey key;
-        key.callbackId = callbackId;
-        remove(key);
+    // Subscribes a plain callback for as long as the returned Connection lives.
+    Connection subscribe(Callback cb) {
+        auto link = std::make_shared<detail::Link>();
+        add({SubscriptionKey{}, std::move(cb), nullptr, {}, link});
+        return Connection(std::move(link));
     }
 
     // Back to the one empty default callback: every subscriber dropped. A
@@ -77,7 +75,7 @@ public:
             list_->clear();
         else
             list_ = std::make_shared<List>();
-        list_->push_back({SubscriptionKey{}, [](Args...) {}, nullptr, {}});
+        list_->push_back({SubscriptionKey{}, [](Args...) {}, nullptr, {}, nullptr});
     }
     // No callback list at all (a list assigned null). Raising it does nothing
     // until the next subscription creates a new list.
@@ -87,7 +85,7 @@ public:
     size_t subscriberCount() const {
         if (!list_) return 0;
         size_t n = 0;
-        for (const Entry& e : *list_) n += !isDefault(e.key) && subscriberLives(e);
+        for (const Entry& e : *list_) n += e.link && subscriberLives(e);
         return n;
     }
 
@@ -109,11 +107,12 @@ private:
         Callback callback;  // a plain callback, or
         void (*member)(const SubscriptionKey&, Args...) = nullptr;  // the caller of a member pair
         EntityRef subscriber;  // the entity of a component subscriber
+        std::shared_ptr<detail::Link> link;  // null for the empty default
     };
     using List = std::vector<Entry>;
 
-    static bool isDefault(const SubscriptionKey& k) { return k == SubscriptionKey{}; }
     static bool subscriberLives(const Entry& e) {
+        if (e.link && !e.link->connected) return false;
         return e.key.componentSerial == 0 || Ref<Component>{e.subscriber, e.key.componentSerial}.exists();
     }
 
@@ -123,8 +122,7 @@ private:
         SubscriptionKey key;
         key.object = obj;
         std::memcpy(key.member, &fn, sizeof(F));
-        // A component not yet attached to an entity has no serial and is held like any object.
-        if constexpr (std::is_base_of_v<Component, T>) key.componentSerial = obj->serial();
+        key.componentSerial = obj->serial();
         return key;
     }
     template <typename T, typename R, typename... P>
@@ -133,11 +131,6 @@ private:
         std::memcpy(&fn, key.member, sizeof fn);
         (static_cast<T*>(const_cast<void*>(key.object))->*fn)(args...);
     }
-    static uint64_t nextId() {
-        static uint64_t id = 0;
-        return ++id;
-    }
-
     // Copy on write: a raise in progress keeps its own snapshot alive.
     List& writable() {
         if (!list_) {
@@ -157,9 +150,11 @@ private:
     void remove(const SubscriptionKey& key) {
         if (!list_) return;
         List& list = writable();
-        // Removes the last matching subscription, as multicast delegates do.
+        // Removes the last matching subscription, as multicast delegates do;
+        // a raise in progress holds the same link and so skips it too.
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (it->key == key) {
+            if (it->link && it->link->connected && it->key == key) {
+                it->link->connected = false;
                 list.erase(std::next(it).base());
                 return;
             }

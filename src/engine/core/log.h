@@ -1,7 +1,14 @@
 #pragma once
 // The debug log: two levels, message and error. Nothing in the game reads it;
 // it exists for people and for tests, which can capture what was written.
+//
+// The application owns the Log of its run; while a Log lives, every line
+// written with logMessage/logError anywhere goes to it (with two, to the
+// newest's file, and to every live log's listener). Without one, lines go
+// nowhere unless a LogCapture listens.
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,17 +20,37 @@ enum class LogLevel { Message, Error };
 void logMessage(std::string_view text);
 void logError(std::string_view text);
 
-// Writes every line as "message: TEXT" or "error: TEXT" to `path`, flushed
-// line by line. Returns false (and says so on stderr) when the file cannot be
-// opened.
-bool openLogFile(const std::string& path);
-void closeLogFile();
-
 // Extra listener for every line (tests capture the log through it).
 using LogSink = std::function<void(LogLevel, std::string_view)>;
-void setLogSink(LogSink sink);
 
-// Collects every line written while it lives; restores the previous sink.
+class Log {
+public:
+    Log();
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    // The newest live Log, or none.
+    static Log* inUse();
+
+    void write(LogLevel level, std::string_view text);
+    // The listener alone: how an older log hears the lines of a newer one.
+    void tellListener(LogLevel level, std::string_view text);
+    // Writes every line as "message: TEXT" or "error: TEXT" to `path`, flushed
+    // line by line. Returns false (and says so on stderr) when the file cannot
+    // be opened.
+    bool openFile(const std::string& path);
+    void closeFile();
+    // Replaces the listener; returns the one it had.
+    LogSink swapSink(LogSink sink);
+
+private:
+    std::FILE* file_ = nullptr;
+    LogSink sink_;
+};
+
+// Collects every line written while it lives, from the log in use (or, where
+// none lives, from one of its own); gives the log its previous sink back.
 class LogCapture {
 public:
     LogCapture();
@@ -42,6 +69,8 @@ public:
     std::string joined() const;
 
 private:
+    std::optional<Log> own_;  // before log_, which may point at it
+    Log* log_;
     std::vector<Line> lines_;
     LogSink previous_;
 };

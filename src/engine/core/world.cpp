@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <fmt/format.h>
 
@@ -28,14 +29,21 @@ bool isLive(const World* world) {
     return std::find(liveWorlds().begin(), liveWorlds().end(), world) != liveWorlds().end();
 }
 
-// Ids run on and wrap, skipping 0 and the ids of live worlds, so a handle
-// kept past its world meets its id again only thousands of worlds later.
+// The highest generation each world id has handed out in any world: the next
+// world of that id starts above it, so a handle kept past its world never
+// names an entity of a later world that took the id over.
+std::array<uint32_t, EntityRef::kWorldIds> g_generationsUsed{};
+constexpr uint32_t kLastGeneration = std::numeric_limits<uint32_t>::max();
+
+// Ids run on and wrap, skipping 0, the ids of live worlds and those whose
+// generations are all used up.
 uint32_t takeWorldId() {
     static uint32_t last = 0;
-    if (liveWorlds().size() >= EntityRef::kWorldIds - 1) throw std::length_error("too many live worlds");
-    do last = (last + 1) % EntityRef::kWorldIds;
-    while (last == 0 || g_byId[last]);
-    return last;
+    for (uint32_t tries = 0; tries < EntityRef::kWorldIds; ++tries) {
+        last = (last + 1) % EntityRef::kWorldIds;
+        if (last != 0 && !g_byId[last] && g_generationsUsed[last] != kLastGeneration) return last;
+    }
+    throw std::length_error("too many live worlds");
 }
 }  // namespace
 
@@ -55,11 +63,12 @@ Entity* EntityRef::get() const {
     return owner ? owner->entityAt(index, generation) : nullptr;
 }
 
-World::World(const WorldParts& parts, Assets& assets) : parts_(parts), assets_(assets), id_(takeWorldId()) {
+World::World(const WorldParts& parts, Assets& assets)
+    : parts_(parts), assets_(assets), id_(takeWorldId()), firstGeneration_(g_generationsUsed[id_] + 1) {
     g_byId[id_] = this;
     liveWorlds().push_back(this);
     g_current = this;
-    slots_.emplace_back();  // slot 0 stands for none
+    slots_.push_back({firstGeneration_, nullptr});  // slot 0 stands for none
     parts.installSystems(*this);
 }
 
@@ -73,11 +82,14 @@ World::~World() {
     ownedSystems_.clear();
     std::erase(liveWorlds(), this);
     g_byId[id_] = nullptr;
+    for (const Slot& slot : slots_) g_generationsUsed[id_] = std::max(g_generationsUsed[id_], slot.generation);
     if (outer != this)
         g_current = outer;
     else
         g_current = liveWorlds().empty() ? nullptr : liveWorlds().back();
 }
+
+AudioDevice* World::audio() const { return parts_.audio(); }
 
 // ---------------------------------------------------------------- systems
 
@@ -127,7 +139,7 @@ Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
     } else {
         if (slots_.size() > EntityRef::kMaxIndex) throw std::length_error("a world holds at most 1048575 entities");
         index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slots_.push_back({firstGeneration_, nullptr});
     }
     Slot& slot = slots_[index];
     EntityRef self;
@@ -338,8 +350,12 @@ void World::releaseTree(Entity& e) {
     ST_ASSERT(index < slots_.size() && slots_[index].entity.get() == &e, "an entity to free is not in its slot");
     Slot& slot = slots_[index];
     releasedEntities_.push_back(std::move(slot.entity));
-    ++slot.generation;
-    freeSlots_.push_back(index);
+    // A slot at the last generation stays empty for good rather than wrap
+    // round to generations its old handles still carry.
+    if (slot.generation != kLastGeneration) {
+        ++slot.generation;
+        freeSlots_.push_back(index);
+    }
     --liveEntities_;
 }
 

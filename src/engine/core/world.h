@@ -41,6 +41,7 @@ namespace engine {
 class Assets;
 class SceneManager;
 class PrefsStore;
+class AudioDevice;
 
 class World {
 public:
@@ -63,6 +64,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     // The scene manager's installer tells the World where it is.
     void setScenes(SceneManager& scenes) { scenes_ = &scenes; }
+    // The sound output its parts were given; none for a silent world.
+    AudioDevice* audio() const;
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     // The preference store, when the application set one.
@@ -181,7 +184,7 @@ private:
     friend uint64_t detail::startNested(Routine::Handle parent, Routine child);
 
     struct Slot {
-        uint32_t generation = 1;
+        uint32_t generation;
         std::unique_ptr<Entity> entity;
     };
 
@@ -271,6 +274,7 @@ private:
     uint64_t nextRoutineId_ = 0;
 
     uint32_t id_;
+    uint32_t firstGeneration_;  // of its new slots
     Instances instances_;
     bool quit_ = false;
     bool quitAllowed_ = true;

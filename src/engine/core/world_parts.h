@@ -1,7 +1,8 @@
 #pragma once
 // What a World is made of beyond its entities: the registered type of each
-// component class (for its name and start order) and the engine systems that
-// every new World gets. The data module's Registry is one and fills it as the
+// component class (for its name and start order), the engine systems that
+// every new World gets and the platform's sound output, which the
+// application owns. The data module's Registry is one and fills it as the
 // modules register, so that the core needs nothing above it:
 //
 //   registry.component<Health>("Health");      // the type, by name
@@ -14,6 +15,7 @@
 namespace engine {
 
 class World;
+class AudioDevice;
 
 struct RegisteredType {
     std::string name;
@@ -36,6 +38,9 @@ public:
     // which the World calls the systems' hooks.
     void addSystems(Installer install) { installers_.push_back(install); }
     void installSystems(World& world) const;
+    // The sound output of the worlds made from these parts; none plays silently.
+    void setAudio(AudioDevice* audio) { audio_ = audio; }
+    AudioDevice* audio() const { return audio_; }
 
 protected:
     WorldParts() = default;
@@ -45,6 +50,7 @@ protected:
 private:
     std::vector<const RegisteredType*> componentTypes_;
     std::vector<Installer> installers_;
+    AudioDevice* audio_ = nullptr;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/data/registry.h"
 #include "engine/core/world.h"
 #include "engine/core/world_access.h"
+#include "engine/data/world_data_assets.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -217,9 +218,13 @@ void Assets::forget(const std::vector<std::string>& changedFiles) {
                            [&](const std::string& f) { return changed.contains(fullPath(f)); });
     };
     std::erase_if(templates_, [&](const auto& entry) { return touched(entry.first); });
-    std::erase_if(dataAssets_, [&](const auto& entry) { return touched(entry.first); });
+    std::erase_if(dataFiles_, [&](const auto& entry) { return touched(entry.first); });
+    // The running world keeps its data asset objects for its life: those made
+    // from a changed file go, so that the reload reads it again.
+    if (World* world = World::current(); world && &world->assets() == this)
+        std::erase_if(world->instance<WorldDataAssets>().byPath, [&](const auto& entry) { return touched(entry.first); });
     std::erase_if(uses_, [&](const auto& entry) {
-        return !templates_.contains(entry.first) && !dataAssets_.contains(entry.first);
+        return !templates_.contains(entry.first) && !dataFiles_.contains(entry.first);
     });
 }
 
@@ -423,10 +428,31 @@ std::shared_ptr<const EntityTemplate> Assets::loadTemplate(std::string_view rela
 
 std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
     noteUse(std::string(relative));
-    if (auto it = dataAssets_.find(relative); it != dataAssets_.end()) return it->second;
+    World* world = World::current();
+    auto* kept = world && &world->assets() == this ? &world->instance<WorldDataAssets>().byPath : nullptr;
+    if (kept)
+        if (auto it = kept->find(relative); it != kept->end()) return it->second;
+    std::shared_ptr<DataAsset> asset = makeDataAsset(relative);
+    if (kept) (*kept)[std::string(relative)] = asset;
+    asset->onLoaded();
+    return asset;
+}
+
+// The file is kept as parsed once an asset was made from it: a faulty file
+// is read again at the next try, as it may have been mended.
+std::shared_ptr<DataAsset> Assets::makeDataAsset(std::string_view relative) {
+    auto known = dataFiles_.find(relative);
+    if (known != dataFiles_.end()) return makeDataAsset(relative, *known->second);
     UseRecord record(*this);
+    auto file = std::make_shared<const Json>(readJson(relative));
+    std::shared_ptr<DataAsset> asset = makeDataAsset(relative, *file);
+    dataFiles_.emplace(std::string(relative), std::move(file));
+    uses_[std::string(relative)] = record.files();
+    return asset;
+}
+
+std::shared_ptr<DataAsset> Assets::makeDataAsset(std::string_view relative, const Json& j) {
     std::string shown = displayPath(relative);
-    Json j = readJson(relative);
     LoadContext ctx(shown, *this, registry_);
     if (!j.is_object()) ctx.expected("an object", j);
     const TypeInfo* type = nullptr;
@@ -442,9 +468,6 @@ std::shared_ptr<DataAsset> Assets::loadDataAsset(std::string_view relative) {
     fields.erase("type");
     type->readFields(type->assetObject(asset.get()), fields, ctx);
     asset->assetPath_ = std::string(relative);
-    dataAssets_[std::string(relative)] = asset;
-    uses_[std::string(relative)] = record.files();
-    asset->onLoaded();
     return asset;
 }
 

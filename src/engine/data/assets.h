@@ -1,5 +1,8 @@
 #pragma once
 // Scenes, templates and data assets as JSON files under the assets folder.
+// What it holds is what the files say, shared by every world that uses it:
+// the layers, the checked templates and the parsed data asset files. The
+// data asset objects, which a run may change, belong to each world.
 //
 // An entity in a scene or template file:
 //   {"name": "Hero", "tag": "HeroUnit", "layer": "HeroUnit", "active": true,
@@ -56,6 +59,9 @@ public:
 
     const Layers& layers();
     std::shared_ptr<const EntityTemplate> loadTemplate(std::string_view relative);
+    // The data asset of a file for the current world: made at the world's
+    // first use and kept by it (engine/data/world_data_assets.h) when these
+    // are the world's own files; made afresh for the caller otherwise.
     std::shared_ptr<DataAsset> loadDataAsset(std::string_view relative);
     // Parses and checks a whole scene file; throws LoadError on any fault.
     SceneSpec loadScene(std::string_view relativeOrAbsolute);
@@ -77,12 +83,14 @@ private:
     // template or data asset, what that one read).
     void noteUse(const std::string& relative) const;
     class UseRecord;
+    std::shared_ptr<DataAsset> makeDataAsset(std::string_view relative);
+    std::shared_ptr<DataAsset> makeDataAsset(std::string_view relative, const Json& file);
 
     std::string root_;
     Registry& registry_;
     std::unique_ptr<Layers> layers_;
     std::map<std::string, std::shared_ptr<const EntityTemplate>, std::less<>> templates_;
-    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> dataAssets_;
+    std::map<std::string, std::shared_ptr<const Json>, std::less<>> dataFiles_;  // data asset files as parsed
     std::set<std::string, std::less<>> loading_;  // catches templates that include themselves
     int instanceDepth_ = 0;  // template instances above the entity being parsed, in its document
     // For each cached template and data asset, the files it read beside its own.

@@ -1,7 +1,8 @@
 #pragma once
 // Authored configuration objects shared by the components that refer to them
-// (hero data, level data, HUD colours...). Loaded once per file and kept for
-// the asset store's life, so run-time changes to one last while it runs.
+// (hero data, level data, HUD colours...). Made once per file and world and
+// kept for the world's life, so run-time changes to one last while the world
+// runs and stay in it.
 #include <memory>
 #include <string>
 
@@ -10,8 +11,8 @@ namespace engine {
 class DataAsset : public std::enable_shared_from_this<DataAsset> {
 public:
     virtual ~DataAsset() = default;
-    // Called once the store has read the asset's fields and owns it, before
-    // any component sees it (a scene being loaded into the current world).
+    // Called once its fields are read, before any component sees it, with the
+    // world it is made for current.
     virtual void onLoaded() {}
     // The asset's file, relative to the assets folder.
     const std::string& assetPath() const { return assetPath_; }

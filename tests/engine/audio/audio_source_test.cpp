@@ -69,6 +69,88 @@ TEST_F(AudioFixture, AOneShotPlaysOnTopOfTheClipAndDisablingStopsBoth) {
     EXPECT_FALSE(music.isPlaying());
 }
 
+namespace {
+// The loudest sample of the next 0.3 s of the output (longer than the beep,
+// so a looped beep shows whatever part of it comes), mixed here rather than
+// by the sound thread.
+int loudestOfTheNextStretch(AudioDevice& device) {
+    std::vector<int16_t> out(44100 * 2 * 3 / 10);
+    device.mixer()->mix(out.data(), out.size());
+    int loudest = 0;
+    for (int16_t s : out) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    return loudest;
+}
+
+// Mixes by hand while it lives, on an output that starts silent.
+struct MixedByHand {
+    explicit MixedByHand(AudioDevice& d) : device(d) {
+        device.mixByHand(true);
+        device.mixer()->haltAll();
+    }
+    ~MixedByHand() { device.mixByHand(false); }
+    AudioDevice& device;
+};
+}  // namespace
+
+// Two sources of one clip, one of them stopping after its one-shot ended:
+// each play is its own voice, so the other's loop plays on.
+TEST_F(AudioFixture, ASourceStopsOnlyItsOwnPlaysEvenWhenAnotherPlaysTheSameClip) {
+    AudioDevice& device = testing_support::audioDevice();
+    ASSERT_TRUE(device.available());
+    MixedByHand byHand(device);
+    AudioSource& first = addSource(true);
+    AudioSource& second = addSource(true);
+    first.playOneShot(beep());
+    ASSERT_GT(loudestOfTheNextStretch(device), 0);
+    ASSERT_EQ(loudestOfTheNextStretch(device), 0) << "the one-shot has ended";
+    second.play();
+    first.stop();
+    EXPECT_GT(loudestOfTheNextStretch(device), 0) << "stopping the ended one-shot left the other's loop alone";
+    first.play();
+    first.setEnabled(false);
+    EXPECT_GT(loudestOfTheNextStretch(device), 0) << "disabling one source left the other's loop alone";
+    EXPECT_TRUE(second.isPlaying());
+    second.setEnabled(false);
+    EXPECT_EQ(loudestOfTheNextStretch(device), 0);
+}
+
+TEST_F(AudioFixture, APlayThatFindsEveryVoiceTakenIsNotPlaying) {
+    AudioDevice& device = testing_support::audioDevice();
+    ASSERT_TRUE(device.available());
+    MixedByHand byHand(device);  // the loops below hold every voice
+    std::vector<AudioSource*> loops;
+    for (size_t i = 0; i < Mixer::kMaxVoices; ++i) {
+        loops.push_back(&addSource(true));
+        loops.back()->play();
+        ASSERT_TRUE(loops.back()->isPlaying()) << i;
+    }
+    AudioSource& late = addSource(true);
+    late.play();
+    EXPECT_FALSE(late.isPlaying()) << "no voice was free";
+    loops[0]->stop();
+    late.play();
+    EXPECT_TRUE(late.isPlaying()) << "a voice came free";
+}
+
+// Worlds play through the sound output their parts were given (the
+// application's, a test program's); one given none plays silently on.
+TEST(AudioOutput, AWorldGivenNoSoundOutputKeepsItsSourcesBookkeeping) {
+    TestWorld t;
+    EXPECT_EQ(t.world->audio(), &testing_support::audioDevice());
+    t.registry.setAudio(nullptr);
+    World silent(t.registry, t.assets);
+    ASSERT_EQ(silent.audio(), nullptr);
+    auto& music = silent.createEntity("Music").addComponent<AudioSource>();
+    music.setClip(beep());
+    music.setLoop(true);
+    music.play();
+    music.playOneShot(beep());
+    music.setVolume(0.5f);
+    EXPECT_TRUE(music.isPlaying());
+    music.setEnabled(false);
+    EXPECT_FALSE(music.isPlaying());
+}
+
 TEST_F(AudioFixture, VolumeStaysBetweenZeroAndOne) {
     AudioSource& music = addSource(true);
     music.play();
@@ -123,12 +205,12 @@ TEST(AudioFiles, AScenePlaysItsSourceOnStartAndAMissingClipIsALoadError) {
 // beats a minute, 16 * 4 * 60 / 105 = 36.571 s (1 612 800 samples at 44.1 kHz).
 TEST(AudioFiles, TheMenuMusicOggLoadsAtItsLengthAndLoopsWithoutASeam) {
     TestWorld t;
-    AudioDevice& device = AudioDevice::instance();
+    AudioDevice& device = testing_support::audioDevice();
     ASSERT_TRUE(device.available()) << "the dummy driver counts as a device";
     Mix_Chunk* chunk = device.clip(t.world->assets().fullPath("audio/music/menu.ogg"));
     ASSERT_NE(chunk, nullptr);
     constexpr double kLength = 16 * 4 * 60.0 / 105, kFrame = 1.0 / 60;
-    EXPECT_NEAR(AudioDevice::lengthSeconds(chunk), kLength, kFrame);
+    EXPECT_NEAR(device.lengthSeconds(chunk), kLength, kFrame);
 
     // The last sample runs into the first as smoothly as any two neighbours inside.
     int frequency = 0, channels = 0;

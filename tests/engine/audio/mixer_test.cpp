@@ -36,7 +36,7 @@ struct MixerTest : ::testing::Test {
     Mixer mixer{kChannels, kRate};
 
     void SetUp() override {
-        ASSERT_TRUE(AudioDevice::instance().available()) << "the dummy driver counts as a device";
+        ASSERT_TRUE(testing_support::audioDevice().available()) << "the dummy driver counts as a device";
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
@@ -44,7 +44,7 @@ struct MixerTest : ::testing::Test {
         ASSERT_EQ(channels, kChannels);
     }
     Samples effect(const std::string& name) {
-        Mix_Chunk* chunk = AudioDevice::instance().clip(t.world->assets().fullPath("audio/sfx/" + name + ".wav"));
+        Mix_Chunk* chunk = testing_support::audioDevice().clip(t.world->assets().fullPath("audio/sfx/" + name + ".wav"));
         EXPECT_TRUE(chunk) << name;
         if (!chunk) return {nullptr, 0};
         return {reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / sizeof(int16_t)};

@@ -6,6 +6,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/world.h"
+#include "engine/core/world_parts.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -29,7 +30,6 @@ TEST(Worlds, AHandleResolvesInTheWorldThatMadeItAndInNoOther) {
     Entity& inSecond = second->createEntity("Same slot");
     EntityRef fromFirst = inFirst.ref(), fromSecond = inSecond.ref();
     ASSERT_EQ(fromFirst.index, fromSecond.index) << "both take the first slot of their world";
-    ASSERT_EQ(fromFirst.generation, fromSecond.generation);
 
     EXPECT_EQ(World::current(), second.get()) << "the newest world is current";
     EXPECT_EQ(fromFirst.get(), &inFirst) << "whichever world is current";
@@ -44,6 +44,40 @@ TEST(Worlds, AHandleResolvesInTheWorldThatMadeItAndInNoOther) {
     ASSERT_EQ(fromThird.index, fromSecond.index);
     EXPECT_FALSE(fromSecond.exists()) << "a gone world's handle stays none in the next one";
     EXPECT_EQ(third->resolve(fromSecond), nullptr);
+}
+
+namespace {
+// Worlds with no engine systems, cheap enough to make thousands of.
+struct NoSystems : WorldParts {};
+}  // namespace
+
+// World ids wrap after EntityRef::kWorldIds worlds; a handle kept that long
+// must not come to name an entity of the world that took its id over.
+TEST(Worlds, AHandleFromAGoneWorldStaysNoneAfterItsWorldIdCameRound) {
+    TestWorld t;
+    NoSystems parts;
+    // Every world goes the same way, so each comes to the same slot and
+    // generation: a slot used up and freed a few times, as a battle's shots
+    // use theirs, then taken by one that stays.
+    auto play = [](World& world) {
+        for (int i = 0; i < 3; ++i) world.destroy(world.createEntity("Shot"));
+        world.runFrame(1.0 / 60);
+        return world.createEntity("Kept").ref();
+    };
+    auto first = std::make_unique<World>(parts, t.assets);
+    const uint32_t firstId = first->id();
+    const EntityRef kept = play(*first);
+    first.reset();
+    bool cameRound = false;
+    for (uint32_t n = 0; n <= EntityRef::kWorldIds; ++n) {
+        World later(parts, t.assets);
+        EntityRef own = play(later);
+        ASSERT_EQ(own.index, kept.index);
+        cameRound = cameRound || later.id() == firstId;
+        ASSERT_FALSE(kept.exists()) << "world " << n << " after, id " << later.id();
+        ASSERT_EQ(later.resolve(kept), nullptr) << "world " << n << " after";
+    }
+    EXPECT_TRUE(cameRound) << "the first world's id was given out again";
 }
 
 TEST(Worlds, AFrameRunsWithItsOwnWorldCurrentAndGivesTheCurrentOneBack) {
