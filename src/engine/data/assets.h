@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/arriving_files.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/layers.h"
 #include "engine/data/load_context.h"
@@ -53,6 +54,9 @@ public:
     // Parses a file of the assets folder (or, when `relative` is absolute, any file).
     Json readJson(std::string_view relative) const;
 
+    // The files that come after the start (the browser build's later package).
+    ArrivingFiles& arriving() { return arriving_; }
+
     const Layers& layers();
     std::shared_ptr<const EntityTemplate> loadTemplate(std::string_view relative);
     std::shared_ptr<DataAsset> loadDataAsset(std::string_view relative);
@@ -69,6 +73,7 @@ private:
 
     std::string root_;
     Registry& registry_;
+    ArrivingFiles arriving_{*this};
     std::unique_ptr<Layers> layers_;
     std::map<std::string, std::shared_ptr<const EntityTemplate>, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> dataAssets_;
