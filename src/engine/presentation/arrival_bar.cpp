@@ -18,13 +18,16 @@ constexpr Color kFill = rgb(0xff, 0x88, 0xba);
 constexpr float kWidthShare = 0.7f;
 constexpr float kHeightShare = 0.03f;
 constexpr float kBorderShare = 0.2f;  // of the bar's height
+// Where its middle sits, from the top: below a title or a menu's middle,
+// as the page's bar sits below its title.
+constexpr float kDownShare = 0.78f;
 
 }  // namespace
 
 void drawArrivalBar(Painter& painter, const ScreenRect& viewport, float share) {
     painter.rect(viewport, kBackdrop);
     float w = viewport.w * kWidthShare, h = viewport.h * kHeightShare, border = h * kBorderShare;
-    ScreenRect outer{viewport.x + (viewport.w - w) / 2, viewport.y + (viewport.h - h) / 2, w, h};
+    ScreenRect outer{viewport.x + (viewport.w - w) / 2, viewport.y + viewport.h * kDownShare - h / 2, w, h};
     painter.rect(outer, kBorder);
     ScreenRect track{outer.x + border, outer.y + border, outer.w - 2 * border, outer.h - 2 * border};
     painter.rect(track, kTrack);
