@@ -63,6 +63,17 @@ Drawn drawnPart(World& world, Entity& unit) {
     return {(x0 - w / 2) / ppu, (x1 + 1 - w / 2) / ppu, (h / 2 - (y1 + 1)) / ppu, (h / 2 - y0) / ppu};
 }
 
+// What any of the units draws: a point is for any unit of its side.
+Drawn drawnPart(World& world, const std::vector<Entity*>& units) {
+    Drawn all = drawnPart(world, *units.front());
+    for (Entity* unit : units) {
+        Drawn one = drawnPart(world, *unit);
+        all = {std::min(all.left, one.left), std::max(all.right, one.right), std::min(all.bottom, one.bottom),
+               std::max(all.top, one.top)};
+    }
+    return all;
+}
+
 ScreenRect onScreen(Vec3 at, const Drawn& part) {
     const Camera* camera = Camera::main();
     Vec2 low = camera->worldToScreen(Vec3{at.x + part.left, at.y + part.bottom, 0});
@@ -97,7 +108,7 @@ TEST(FieldClearOfHud, AUnitOnAnyStartOrRespawnPointOfAnyLevelIsDrawnClearOfTheHu
         std::vector<Entity*> heroes = w.world->findAllWithTag("HeroUnit"), enemies = w.world->findAllWithTag("EnemyUnit");
         ASSERT_FALSE(heroes.empty());
         ASSERT_FALSE(enemies.empty());
-        const Drawn hero = drawnPart(*w.world, *heroes.front()), enemy = drawnPart(*w.world, *enemies.front());
+        const Drawn hero = drawnPart(*w.world, heroes), enemy = drawnPart(*w.world, enemies);
         std::vector<std::pair<std::string, ScreenRect>> units;
         for (const std::string& tag : kPointTags)
             for (Entity* point : w.world->findAllWithTag(tag))
