@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "progress/game_status.h"
 #include "progress/menu_ui.h"
+#include "progress/tutorial_bookmark.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ GameStatus* MainMenu::status() const {
 
 // Subscribed as well as called: right whichever of the two start hooks runs first.
 void MainMenu::onStart() {
+    TutorialBookmark::clear(world());
     if (GameStatus* s = status()) s->GameStatusUpdate.subscribe(this, &MainMenu::UpdateBoard);
     UpdateBoard(false);
 }

@@ -8,6 +8,7 @@
 #include "engine/data/scene_manager.h"
 #include "progress/game_status.h"
 #include "progress/reset_game_status.h"
+#include "progress/tutorial_bookmark.h"
 
 namespace game {
 
@@ -30,9 +31,12 @@ engine::Routine OpeningScene::StartDelay() {
     world().scenes().load("Tutorial1.1");
 }
 
-// A start that ended in the menu tutorial (its battle done, its menus not)
-// takes it up again rather than leave it unfinished.
-const char* OpeningScene::laterStartScene(const engine::PrefsStore& store) {
+// A start that ended in a tutorial battle, or in the menu tutorial (its
+// battles done, its menus not), takes it up again rather than leave it
+// unfinished.
+std::string OpeningScene::laterStartScene(const engine::PrefsStore& store) const {
+    std::string battle = TutorialBookmark::toResume(store, world().scenes());
+    if (!battle.empty()) return battle;
     bool menuTutorialLeft = store.getInt("FinishedTutorial", 0) == 1 && store.getInt("FinishedMenuTutorial", 0) != 1;
     return menuTutorialLeft ? "TutorialHomeMenu" : "HomeMenu";
 }

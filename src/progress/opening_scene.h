@@ -1,10 +1,13 @@
 #pragma once
 // The opening scene's decision, 3 seconds of real time after it starts (any
 // time scale): a player who has taken the tutorial path goes to the home
-// menu, or back into the menu tutorial when a start ended within it; a
+// menu, or back into the tutorial battle or the menu tutorial that a start
+// ended within (progress/tutorial_bookmark.h); a
 // first-time player gets the starting progress with 200 coins, is
 // marked as having taken the path, and goes into the first tutorial. The
 // same entity carries the scene's ResetGameStatus.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/routine.h"
@@ -28,7 +31,7 @@ public:
 
 private:
     engine::Routine StartDelay();
-    static const char* laterStartScene(const engine::PrefsStore& store);
+    std::string laterStartScene(const engine::PrefsStore& store) const;
     void firstRun();
 };
 

@@ -22,6 +22,7 @@
 #include "progress/play_pressed.h"
 #include "progress/reset_game_status.h"
 #include "progress/slide_in.h"
+#include "progress/tutorial_bookmark.h"
 #include "progress/tap_guard.h"
 
 namespace game {
@@ -30,6 +31,7 @@ void registerProgressComponents(engine::Registry& registry) {
     // Loads before every other start hook of its scene, which may read it.
     registry.component<GameStatus>("GameStatus").startOrder(-100);
     registry.component<ResetGameStatus>("ResetGameStatus");
+    registry.component<TutorialBookmark>("TutorialBookmark");
     registry.component<DeleyedStart>("DeleyedStart");
     registry.component<PauseMenu>("PauseMenu");
 

@@ -9,6 +9,7 @@
 #include "engine/data/scene_manager.h"
 #include "engine/core/world.h"
 #include "progress/pause_menu.h"
+#include "progress/tutorial_bookmark.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ void ResetGameStatus::reset(int coins) {
         store->setInt("FinishedMenuTutorial", 0);
         store->setInt("FinishedTutorial", 0);
     }
+    TutorialBookmark::clear(world());
     GameStatus* status = gs.get();
     if (!status) {
         engine::logError("ResetGameStatus on " + entity().name() + ": no game status to reset");

@@ -85,6 +85,56 @@ TEST(OpeningScene, ALaterStartInTheMiddleOfTheMenuTutorialTakesItUpAgain) {
     }
 }
 
+// The way a player gets there: a tutorial battle under way when the game
+// stopped (a reloaded page, a quit) is where the next start goes, from the
+// battle's start; a visit to a home menu since, or a finish, forgets it.
+TEST(OpeningScene, ALaterStartInTheMiddleOfATutorialBattleTakesThatBattleUpAgain) {
+    const struct {
+        const char* battle;
+        const char* after;  // a scene reached from the battle before the stop, or none
+        const char* next;
+    } cases[] = {
+        {"Tutorial1.1", nullptr, "Tutorial1.1"},
+        {"Tutorial2", nullptr, "Tutorial2"},
+        {"Tutorial3.1", nullptr, "Tutorial3.1"},
+        {"Tutorial2", "HomeMenu", "HomeMenu"},  // left through the pause menu's home control
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.battle) + (c.after ? std::string(" then ") + c.after : ""));
+        MenuScreen screen;
+        fill(screen, {{"tutorialPlayed", 1}, {"FinishedTutorial", 0}, {"FinishedMenuTutorial", 0}, {"coins", 77}});
+        screen.open(c.battle);
+        screen.t.runSeconds(0.5);
+        if (c.after) screen.open(c.after);
+        screen.open("OpeningScene");
+        screen.t.runSeconds(3.1);
+        EXPECT_EQ(screen.activeScene(), c.next);
+        EXPECT_EQ(screen.t.prefs.getInt("coins"), 77) << "no reset on the way";
+    }
+}
+
+TEST(OpeningScene, AStoredTutorialBattleIsTakenUpOnlyWhileTheBattlesAreUnfinishedAndTheSceneExists) {
+    const struct {
+        int finishedTutorial;
+        const char* underWay;
+        const char* next;
+    } cases[] = {
+        {0, "Tutorial2", "Tutorial2"},
+        {1, "Tutorial3.1", "TutorialHomeMenu"},  // finished since: on to the menu tutorial
+        {0, "Level99", "HomeMenu"},              // an edited store: no scene of that name
+        {0, "", "HomeMenu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.underWay);
+        MenuScreen screen;
+        fill(screen, {{"tutorialPlayed", 1}, {"FinishedTutorial", c.finishedTutorial}, {"FinishedMenuTutorial", 0}});
+        screen.t.prefs.setString("TutorialBattleUnderWay", c.underWay);
+        screen.open("OpeningScene");
+        screen.t.runSeconds(3.1);
+        EXPECT_EQ(screen.activeScene(), c.next);
+    }
+}
+
 TEST(OpeningScene, TheTitleComesInAndStopsWhereItWasPlaced) {
     MenuScreen screen;
     screen.open("OpeningScene");

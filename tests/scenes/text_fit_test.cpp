@@ -234,3 +234,34 @@ TEST(TextFit, TheOpeningTutorialsAndBattleTextsStayInsideTheirBoxesOnBothPhonesI
         }
     }
 }
+
+// A locked level's padlock sits on its button's corner: the level's number
+// stays readable beside it ("10" is the widest), on both phones and in the
+// desktop window.
+TEST(TextFit, NoPadlockCoversTheNumberOfItsLevel) {
+    std::vector<Phone> screens = kPhones;
+    screens.push_back({"the desktop window", engine::Presentation::kDefaultWidth, engine::Presentation::kDefaultHeight});
+    for (const Phone& phone : screens) {
+        SCOPED_TRACE(phone.name);
+        MenuScreen screen;
+        screen.presentation.openOffscreen(phone.width, phone.height);
+        engine::TextCache texts(screen.presentation.target()->renderer(), screen.world.assets());
+        screen.open("HomeMenu");  // a first run: every level but the first locked
+        const engine::ScreenRect& viewport = screen.presentation.viewport();
+        for (int level = 2; level <= 10; ++level) {
+            std::string button = fmt::format("Menu/Level{}", level);
+            ASSERT_TRUE(screen.shown(button + "/Padlock")) << button;
+            auto number = screen.at(button).getComponent<engine::UIText>()->placement(viewport, nullptr);
+            auto lock = screen.at(button + "/Padlock").getComponent<engine::UIImage>()->placement(viewport, nullptr);
+            ASSERT_TRUE(number && lock) << button;
+            std::optional<ScreenRect> glyphs = screen.at(button).getComponent<engine::UIText>()->glyphBounds(texts, *number);
+            ASSERT_TRUE(glyphs) << button;
+            const ScreenRect& l = lock->rect;
+            bool apart = l.x >= glyphs->x + glyphs->w || glyphs->x >= l.x + l.w || l.y >= glyphs->y + glyphs->h ||
+                         glyphs->y >= l.y + l.h;
+            EXPECT_TRUE(apart) << button << ": the padlock at " << describe(l) << " covers the number's glyphs at "
+                               << describe(*glyphs);
+        }
+        texts.endFrame();
+    }
+}

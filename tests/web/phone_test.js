@@ -528,33 +528,56 @@ async function offlineVisit(run, context) {
   await context.setOffline(false);
 }
 
-// A reload in the middle of the menu tutorial (the tutorial battles done, the
-// tutorial menus not) takes the menu tutorial up again.
-async function menuTutorialReload(run) {
-  const written = await run.page.evaluate(() => new Promise(resolve => {
+// Writes values into the page's store (as a game stopped at that point left
+// it) and waits until they are in IndexedDB.
+async function writeStore(run, values) {
+  return run.page.evaluate(values => new Promise(resolve => {
     const file = '/data/sugar-tactics/prefs.json';
     const prefs = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
-    prefs.values.FinishedTutorial = { int: 1 };
-    prefs.values.FinishedMenuTutorial = { int: 0 };
+    Object.assign(prefs.values, values);
     FS.writeFile(file, JSON.stringify(prefs));
     const before = Module.storePersisted || 0;
     Module.persistStore();
     const wait = () => ((Module.storePersisted || 0) > before ? resolve(true) : setTimeout(wait, 50));
     wait();
-  }));
-  if (!written) return run.fail('the store could not be written for the menu tutorial');
-  const from = run.log.length;
-  await run.page.reload();
-  const resumed = await run.waitForLogLine(/scene TutorialHomeMenu loaded/, from);
-  fs.writeFileSync(path.join(run.outDir, 'reload-menu-tutorial.png'), await run.page.screenshot());
-  run.check(resumed && !run.log.slice(from).some(line => /scene HomeMenu loaded/.test(line)),
-            'a reload within the menu tutorial goes back into it');
+  }), values);
+}
+
+// A reload in the middle of a tutorial: the menu tutorial (the tutorial
+// battles done, the tutorial menus not), or the second tutorial battle,
+// takes that tutorial up again, not the home menu.
+async function tutorialReloads(run) {
+  const cases = [
+    { name: 'menu-tutorial', scene: 'TutorialHomeMenu',
+      values: { FinishedTutorial: { int: 1 }, FinishedMenuTutorial: { int: 0 } } },
+    { name: 'tutorial-battle', scene: 'Tutorial2',
+      values: { FinishedTutorial: { int: 0 }, FinishedMenuTutorial: { int: 0 },
+                TutorialBattleUnderWay: { string: 'Tutorial2' } } },
+  ];
+  for (const c of cases) {
+    if (!(await writeStore(run, c.values))) return run.fail(`the store could not be written for the ${c.name}`);
+    const from = run.log.length;
+    await run.page.reload();
+    const resumed = await run.waitForLogLine(new RegExp(`scene ${c.scene} loaded`), from);
+    fs.writeFileSync(path.join(run.outDir, `reload-${c.name}.png`), await run.page.screenshot());
+    run.check(resumed && !run.log.slice(from).some(line => /scene HomeMenu loaded/.test(line)),
+              `a reload within the ${c.name.replace('-', ' ')} goes back into it (${c.scene})`);
+  }
 }
 
 // A first start with nothing cached over an emulated 4G link: every byte the
-// page takes off the network until the game's first frame, and the time to it.
+// page takes off the network until the game's first frame, and the time to
+// it; then the later package, which the first tutorial battle waits for.
 const link = { downloadBitsPerSecond: 9e6, latencyMs: 150 };
-const aims = { coldStartBytes: 4e6, firstFrameSeconds: 3 };
+const aims = { firstFrameBytes: 2.4e6, firstFrameSeconds: 3 };
+// The page's part of the first frame (its bytes over the link and its round
+// trips) must leave this much of the aim to the machine: the wasm's compile,
+// the data's unpacking and the opening scene's load, 0.3 to 0.6 s on the
+// 15-core machine under other builds. A loaded 2-core machine takes up to
+// this much more, which the check of the whole first frame allows.
+const machineShareSeconds = 0.5;
+const loadedMachineSeconds = 1;
+const laterFiles = /sugar-tactics-later\./;
 
 async function coldStart(browser, phone, url, failures) {
   const context = await browser.newContext({
@@ -570,41 +593,66 @@ async function coldStart(browser, phone, url, failures) {
     offline: false, latency: link.latencyMs,
     downloadThroughput: link.downloadBitsPerSecond / 8, uploadThroughput: link.downloadBitsPerSecond / 8,
   });
-  let bytes = 0;
-  network.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
+  const urls = new Map();
+  network.on('Network.requestWillBeSent', e => urls.set(e.requestId, e.request.url));
+  let bytes = 0, laterBytes = 0;
+  network.on('Network.loadingFinished', e => {
+    if (laterFiles.test(urls.get(e.requestId) || '')) laterBytes += e.encodedDataLength;
+    else bytes += e.encodedDataLength;
+  });
   await page.goto(url);
   await gameDrawn(page);
   const result = {
     bytes, first_frame_seconds: await firstFrameSeconds(page),
-    // When the last file was in: what the link itself took.
-    network_seconds: await page.evaluate(() =>
-      Math.max(...performance.getEntriesByType('resource').map(r => r.responseEnd)) / 1000),
+    // When the last of the first files was in: what the link itself took.
+    network_seconds: await page.evaluate(later => Math.max(...performance.getEntriesByType('resource')
+      .filter(r => !new RegExp(later).test(r.name)).map(r => r.responseEnd)) / 1000, laterFiles.source),
   };
   fs.writeFileSync(path.join(run.outDir, 'cold-start-4g.png'), await page.screenshot());
-  run.check(bytes <= aims.coldStartBytes, `a cold start takes ${bytes} bytes off the network, at most ${aims.coldStartBytes}`);
+  run.check(bytes <= aims.firstFrameBytes,
+            `a cold start takes ${bytes} bytes off the network before the first frame, at most ${aims.firstFrameBytes}`);
   // The link cannot bring the bytes faster than its rate: what the page adds
-  // to that (requests one after another, files fetched twice) is checked.
-  // The first frame against the aim is reported, not checked: the files
-  // alone take most of it at this rate, and the rest is the machine's.
+  // to that (requests one after another, files fetched twice) is checked, and
+  // that all of it leaves the machine its share of the aim.
   const linkSeconds = (bytes * 8) / link.downloadBitsPerSecond;
   const roundTrips = 4;
   const bound = linkSeconds + (roundTrips * link.latencyMs) / 1000 + 0.5;
   run.check(result.network_seconds <= bound,
-            `over 4G the files are in after ${result.network_seconds.toFixed(2)} s, within the link's ` +
+            `over 4G the first files are in after ${result.network_seconds.toFixed(2)} s, within the link's ` +
             `${linkSeconds.toFixed(2)} s for the bytes and ${roundTrips} round trips (${bound.toFixed(2)} s)`);
+  const pageSeconds = linkSeconds + (roundTrips * link.latencyMs) / 1000;
+  run.check(pageSeconds <= aims.firstFrameSeconds - machineShareSeconds,
+            `the page's part of the first frame (${pageSeconds.toFixed(2)} s: the bytes over the link and ` +
+            `${roundTrips} round trips) leaves ${machineShareSeconds} s of the ${aims.firstFrameSeconds} s aim to the machine`);
+  // The whole first frame, the machine's part included, with room for a
+  // loaded 2-core machine (bench/RESULTS.md has the figures).
+  const firstFrameBound = aims.firstFrameSeconds + loadedMachineSeconds;
+  run.check(result.first_frame_seconds <= firstFrameBound,
+            `over 4G the first frame comes after ${result.first_frame_seconds.toFixed(2)} s ` +
+            `(aim ${aims.firstFrameSeconds} s, at most ${firstFrameBound} s with a loaded machine's part)`);
   result.first_frame_aim_seconds = aims.firstFrameSeconds;
   result.first_frame_within_aim = result.first_frame_seconds <= aims.firstFrameSeconds;
+  // The later package comes after the first frame, while the opening scene
+  // shows its title, and the first tutorial battle loads from it.
+  const battle = await run.waitForLogLine(/scene Tutorial1\.1 loaded/, 0);
+  result.later_bytes = laterBytes;
+  result.later_in_seconds = await page.evaluate(() => (Module.laterInMs === undefined ? null : Module.laterInMs / 1000));
+  run.check(battle && result.later_in_seconds !== null,
+            `over 4G the later files come (after ${result.later_in_seconds} s, ${laterBytes} bytes) and the first ` +
+            `tutorial battle loads`);
+  result.tutorial_waited = run.log.some(line => /Tutorial1\.1' waits for its files/.test(line));
   console.log(`${phone.name}: cold start over 4G: first frame after ${result.first_frame_seconds.toFixed(2)} s ` +
-              `(aim ${aims.firstFrameSeconds} s), ${bytes} bytes (aim ${aims.coldStartBytes})`);
+              `(aim ${aims.firstFrameSeconds} s), ${bytes} bytes before it; the later ${laterBytes} bytes in after ` +
+              `${result.later_in_seconds} s`);
   await context.close();
   return result;
 }
 
 function pageSizes() {
   const sizes = {};
-  for (const ext of ['html', 'js', 'wasm', 'data']) {
-    const file = path.join(buildDir, `sugar-tactics.${ext}`);
-    sizes[ext] = { bytes: fs.statSync(file).size,
+  for (const name of ['html', 'js', 'wasm', 'data', 'later.js', 'later.data']) {
+    const file = path.join(buildDir, name.startsWith('later') ? `sugar-tactics-${name}` : `sugar-tactics.${name}`);
+    sizes[name] = { bytes: fs.statSync(file).size,
                    served_bytes: fs.existsSync(`${file}.gz`) ? fs.statSync(`${file}.gz`).size : null };
   }
   return sizes;
@@ -656,7 +704,7 @@ async function main() {
       if (await firstVisit(run, url, phoneResults)) {
         await secondVisit(run, phoneResults);
         await offlineVisit(run, context);
-        await menuTutorialReload(run);
+        await tutorialReloads(run);
       }
       run.check(errors.length === 0, `no errors on the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
       run.keepLog();

@@ -337,7 +337,7 @@ EntitySpec Assets::parseEntity(const Json& j, LoadContext& ctx, bool documentRoo
         LoadContext::Scope at(ctx, "template");
         const Json& path = j["template"];
         if (!path.is_string()) ctx.expected("a template path", path);
-        if (!exists(path.get<std::string>())) ctx.fail("missing file '" + path.get<std::string>() + "'");
+        ctx.requireFile(path.get<std::string>());
         if (loading_.contains(path.get<std::string>())) ctx.fail("template includes itself");
         node = loadTemplate(path.get<std::string>())->root;
         node.scopeRoot = true;

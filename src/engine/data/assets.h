@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/arriving_files.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/layers.h"
 #include "engine/data/load_context.h"
@@ -56,6 +57,9 @@ public:
     // Parses a file of the assets folder (or, when `relative` is absolute, any
     // file) and takes its format number (file_format.h).
     Json readJson(std::string_view relative) const;
+
+    // The files that come after the start (the browser build's later package).
+    ArrivingFiles& arriving() { return arriving_; }
 
     const Layers& layers();
     std::shared_ptr<const EntityTemplate> loadTemplate(std::string_view relative);
@@ -88,6 +92,7 @@ private:
 
     std::string root_;
     Registry& registry_;
+    ArrivingFiles arriving_{*this};
     std::unique_ptr<Layers> layers_;
     std::map<std::string, std::shared_ptr<const EntityTemplate>, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<const Json>, std::less<>> dataFiles_;  // data asset files as parsed

@@ -133,7 +133,7 @@ void FieldCodec<TemplateRef>::read(TemplateRef& out, const Json& j, LoadContext&
     }
     if (!j.is_string()) ctx.expected("a template path", j);
     const std::string& path = j.get_ref<const std::string&>();
-    if (!ctx.assets().exists(path)) ctx.fail("missing file '" + path + "'");
+    ctx.requireFile(path);
     out.ptr = ctx.assets().loadTemplate(path);
 }
 
@@ -144,7 +144,7 @@ void readFileRef(FileRef& out, const Json& j, LoadContext& ctx, std::string_view
     }
     if (!j.is_string()) ctx.expected(std::string("a path of a ") + std::string(kind), j);
     const std::string& path = j.get_ref<const std::string&>();
-    if (!ctx.assets().exists(path)) ctx.fail("missing file '" + path + "'");
+    ctx.requireFile(path);
     out.path = path;
 }
 
@@ -153,7 +153,7 @@ std::shared_ptr<DataAsset> loadDataAssetFor(const Json& j, LoadContext& ctx,
     if (j.is_null()) return nullptr;
     if (!j.is_string()) ctx.expected("a data asset path", j);
     const std::string& path = j.get_ref<const std::string&>();
-    if (!ctx.assets().exists(path)) ctx.fail("missing file '" + path + "'");
+    ctx.requireFile(path);
     std::shared_ptr<DataAsset> asset = ctx.assets().loadDataAsset(path);
     if (!matches(*asset)) ctx.fail("'" + path + "' is a data asset of another type");
     return asset;

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/data/assets.h"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,13 @@ std::string LoadContext::pointer() const {
 
 void LoadContext::fail(std::string_view fault) const {
     throw LoadError(file_ + ": " + pointer() + ": " + std::string(fault));
+}
+
+void LoadContext::requireFile(const std::string& path) const {
+    if (assets_.exists(path)) return;
+    if (assets_.arriving().stillArriving(path))
+        throw FilesArriving(file_ + ": " + pointer() + ": '" + path + "' is still arriving");
+    fail("missing file '" + path + "'");
 }
 
 void LoadContext::expected(std::string_view what, const Json& got) const {

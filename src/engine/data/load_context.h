@@ -22,6 +22,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A load that needs a file which is still coming (arriving_files.h): not a
+// fault of the data, the same load succeeds once the file is in.
+class FilesArriving : public LoadError {
+public:
+    using LoadError::LoadError;
+};
+
 class LoadContext {
 public:
     LoadContext(std::string file, Assets& assets, Registry& registry, EntityResolver* resolver = nullptr)
@@ -37,6 +44,9 @@ public:
     std::string pointer() const;
     [[noreturn]] void fail(std::string_view fault) const;
     [[noreturn]] void expected(std::string_view what, const Json& got) const;
+    // Fails unless the assets folder holds the file: "missing file 'PATH'",
+    // or FilesArriving for a file that comes after the start.
+    void requireFile(const std::string& path) const;
 
     // Enters a key or index of the JSON document for the lifetime of the scope.
     class Scope {

@@ -89,16 +89,24 @@ void SceneManager::switchTo(const Target& target) {
     logMessage("scene " + target.name + " loaded");
 }
 
-void SceneManager::load(std::string_view name) { pending_ = std::string(name); }
+void SceneManager::load(std::string_view name) { hold(std::string(name)); }
 
-void SceneManager::load(int buildIndex) { pending_ = std::to_string(buildIndex); }
+void SceneManager::load(int buildIndex) { hold(std::to_string(buildIndex)); }
 
-void SceneManager::loadFile(std::string path) { pending_ = std::move(path); }
+void SceneManager::loadFile(std::string path) { hold(std::move(path)); }
 
-void SceneManager::reload() { pending_ = activeIndex_ >= 0 ? std::to_string(activeIndex_) : activeFile_; }
+void SceneManager::reload() { hold(activeIndex_ >= 0 ? std::to_string(activeIndex_) : activeFile_); }
+
+// A new load is tried at once, even while an earlier one waits for files.
+void SceneManager::hold(std::string what) {
+    pending_ = std::move(what);
+    waitingFor_.reset();
+}
 
 void SceneManager::onPendingLoad(World&) {
     if (!pending_) return;
+    if (waitingFor_ && world_.assets().arriving().stillArrivingCount() == *waitingFor_) return;
+    waitingFor_.reset();
     std::string what = std::move(*pending_);
     pending_.reset();
     std::optional<Target> target = resolve(what);
@@ -108,6 +116,10 @@ void SceneManager::onPendingLoad(World&) {
     }
     try {
         switchTo(*target);
+    } catch (const FilesArriving& e) {
+        logMessage("Scene '" + what + "' waits for its files: " + e.what());
+        pending_ = what;
+        waitingFor_ = world_.assets().arriving().stillArrivingCount();
     } catch (const LoadError& e) {
         logError(e.what());
     }

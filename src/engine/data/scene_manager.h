@@ -11,6 +11,9 @@
 // An entry without a file loads the stand-in scene (scenes/StandIn.json)
 // under the entry's name, so every scene change lands somewhere.
 //
+// A scene that needs files still arriving (the browser build's later
+// package) is loaded once they are in; until then the current scene runs on.
+//
 // Every World has one, as an engine system (the Registry installs it), and
 // hands it out as world.scenes().
 #include <optional>
@@ -54,6 +57,10 @@ public:
     void loadFile(std::string path);
     void reload();
     bool loadPending() const { return pending_.has_value(); }
+    // A load held because the scene needs files that are still arriving
+    // (arriving_files.h): the current scene runs on, and the load is tried
+    // again each time more of them are in.
+    bool waitingForFiles() const { return waitingFor_.has_value(); }
     // Frame step 9, after the end-of-frame destruction.
     void onPendingLoad(World& world) override;
 
@@ -69,6 +76,7 @@ private:
     };
     std::optional<Target> resolve(const std::string& nameIndexOrPath) const;
     void switchTo(const Target& target);
+    void hold(std::string what);
 
     World& world_;
     std::vector<Entry> entries_;
@@ -77,6 +85,7 @@ private:
     std::string activeFile_;
     std::vector<std::string> activeFiles_;
     std::optional<std::string> pending_;
+    std::optional<std::size_t> waitingFor_;  // files still arriving at the held load's last try
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 #include "engine/ui/ui_element.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
+#include "engine/data/scene_manager.h"
+#include "engine/presentation/arrival_bar.h"
 
 namespace engine {
 namespace {
@@ -318,6 +320,7 @@ void Presentation::draw() {
     }
     for (UIElement* e : uiDrawOrder())
         if (std::optional<UIPlacement> at = e->placement(vp, view ? &*view : nullptr)) e->drawUI(painter, *at);
+    if (world_.scenes().waitingForFiles()) drawArrivalBar(painter, vp, world_.assets().arriving().shareIn());
     SDL_RenderSetClipRect(r, nullptr);
     texts_->endFrame();
 }

@@ -234,3 +234,47 @@ TEST_F(LoaderFixture, EveryLoadedSceneIsNamedInTheLogAndABadOneIsNot) {
     EXPECT_NE(load(R"({"entities": [{"components": {"Nope": {}}}]})"), "");
     EXPECT_EQ(log.joined(), "message: scene S loaded\n");
 }
+
+// The browser build starts with part of the files and lists the rest in
+// arriving.txt: a scene that needs a listed file waits for it with the scene
+// before it running on, loads once it is in, and a new load while it waits
+// is tried at once; a missing file that is not coming stays an error.
+TEST_F(LoaderFixture, ASceneThatNeedsAnArrivingFileWaitsForItAndLoadsOnceItIsIn) {
+    dir.write("assets/arriving.txt", "art/later.png\nart/other.png\n");
+    ASSERT_EQ(load(R"({"entities": [{"name": "Before"}]})"), "");
+    const std::string later = dir.write("assets/scenes/Later.json", R"({"entities": [{"name": "After",
+        "components": {"SpriteRenderer": {"picture": "art/later.png"}}}]})").string();
+    const std::string elsewhere = dir.write("assets/scenes/Elsewhere.json", R"({"entities": [{"name": "Elsewhere"}]})").string();
+    SceneManager& scenes = t->world->scenes();
+    ArrivingFiles& arriving = t->world->assets().arriving();
+    EXPECT_FLOAT_EQ(arriving.shareIn(), 0);
+
+    scenes.loadFile(later);
+    t->run(3);
+    EXPECT_TRUE(scenes.waitingForFiles());
+    EXPECT_NE(t->world->findByName("Before"), nullptr);
+    EXPECT_EQ(t->world->findByName("After"), nullptr);
+
+    dir.write("assets/art/other.png", "a picture");  // another file in: tried again, still waiting
+    t->run(1);
+    EXPECT_FLOAT_EQ(arriving.shareIn(), 0.5f);
+    EXPECT_TRUE(scenes.waitingForFiles());
+    dir.write("assets/art/later.png", "a picture");
+    t->run(1);
+    EXPECT_FALSE(scenes.waitingForFiles());
+    EXPECT_NE(t->world->findByName("After"), nullptr);
+    EXPECT_FLOAT_EQ(arriving.shareIn(), 1);
+
+    std::filesystem::remove(assetsDir() / "art/later.png");
+    scenes.loadFile(later);
+    t->run(1);
+    ASSERT_TRUE(scenes.waitingForFiles());
+    scenes.loadFile(elsewhere);  // the player went on elsewhere
+    t->run(1);
+    EXPECT_FALSE(scenes.waitingForFiles());
+    EXPECT_NE(t->world->findByName("Elsewhere"), nullptr);
+
+    EXPECT_NE(load(R"({"entities": [{"components": {"SpriteRenderer": {"picture": "art/never.png"}}}]})")
+                  .find("S.json: /entities/0/components/SpriteRenderer/picture: missing file 'art/never.png'"),
+              std::string::npos);
+}
