@@ -135,6 +135,7 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     c.serial_ = ++nextSerial_;
     if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
+    entity.markTreeChanged();
     if (c.hearsTriggerStays()) ++entity.stayHearers_;
     components_.push_back(&c);
     for (auto& [type, index] : ofType_)
@@ -261,6 +262,7 @@ void World::processDestroys() {
             if (c->hearsTriggerStays()) --e.stayHearers_;
             releasedComponents_.push_back(std::move(*owned));
             e.components_.erase(owned);
+            e.markTreeChanged();
         }
         std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
         pendingEntityDestroys_.clear();
@@ -281,7 +283,10 @@ void World::processDestroys() {
 void World::destroyNow(Entity& e) {
     if (e.activeInHierarchy()) deactivateTree(e);
     destroyHooks(e);
-    if (Entity* parent = e.parent()) std::erase(parent->children_, e.ref());
+    if (Entity* parent = e.parent()) {
+        std::erase(parent->children_, e.ref());
+        parent->markTreeChanged();
+    }
     releaseTree(e);
 }
 
