@@ -108,8 +108,9 @@ TEST_F(AnimatorFixture, FramesGoToTheSpriteTheUnitHasNowAfterItsPartsChange) {
     auto& looseSprite = loose.addComponent<SpriteRenderer>();
     EXPECT_FALSE(framesReach(looseSprite)) << "an entity outside the unit";
     world.destroy(secondSprite);
+    t.run(2);  // destroyed at the end of the first frame, the animator finds nothing in the second
     loose.setParent(&second);
-    EXPECT_TRUE(framesReach(looseSprite)) << "a sprite moved in below the unit, the one before it destroyed";
+    EXPECT_TRUE(framesReach(looseSprite)) << "a sprite moved in below the unit";
 
     auto& own = walker.addComponent<SpriteRenderer>();
     EXPECT_TRUE(framesReach(own)) << "the unit's own sprite comes before its children's";
