@@ -1,8 +1,9 @@
 // The cost of one battle frame without drawing as the battle grows: 25, 50,
-// 100 and 200 units (half a side each, all sensing, fighting and walking)
-// and five live projectiles a unit, on Level1's field grown so that the
-// units have as much room each as in a Level1 battle. The exponent of the
-// growth is fitted over the four sizes.
+// 100, 200 and 400 units (half a side each, all sensing, fighting and
+// walking) and five live projectiles a unit, on Level1's field grown so that
+// the units have as much room each as in a Level1 battle. The exponent of the
+// growth is fitted over the five sizes. The field has no sugar: so many units
+// would carry the score to its end, and the end panel stops the battle.
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ constexpr int kProjectilesPerUnit = 5;  // 1000 for 200 units
 constexpr int kWarmUpFrames = 150;      // per unit of growth: the armies have met
 constexpr int kFramesPerSwing = 60;     // the projectiles turn back every second
 constexpr float kProjectileSpeed = 3;
-const int kSizes[] = {25, 50, 100, 200};
+const int kSizes[] = {25, 50, 100, 200, 400};
 
 using Json = nlohmann::json;
 
@@ -33,14 +34,14 @@ void scalePoint(Json& point, float s) {
     point[1] = point[1].get<float>() * s;
 }
 
-// Level1 grown by `s` in both directions, without its three enemies and its
-// start countdown.
+// Level1 grown by `s` in both directions, without its three enemies, its
+// start countdown and its sugar (then only the match timer ends the battle).
 Json grownLevel1(const Assets& assets, float s) {
     Json scene = assets.readJson("scenes/Level1.json");
     Json kept = Json::array();
     for (Json& e : scene["entities"]) {
         std::string name = e.value("name", "");
-        if (name.starts_with("Enemy10") || name == "StartCountdown") continue;
+        if (name.starts_with("Enemy10") || name == "StartCountdown" || name == "SugarManager") continue;
         if (e.contains("position")) scalePoint(e["position"], s);
         if (e.contains("scale") && name != "Main Camera") scalePoint(e["scale"], s);
         if (name == "NavField") scalePoint(e["components"]["NavField"]["size"], s);
@@ -128,6 +129,8 @@ struct ScaledBattle {
 void battleFrame(benchmark::State& state) {
     ScaledBattle battle(static_cast<int>(state.range(0)));
     for (auto _ : state) battle.frame();
+    // The end panel stops the clock: the frames after it measured no battle.
+    if (battle.game.world->clock().timeScale() == 0) state.SkipWithError("the battle ended while measured");
     state.counters["entities"] = static_cast<double>(battle.game.world->entityCount());
     // Shots the units fired that are in flight, besides the bench's own bullets.
     state.counters["shots"] = static_cast<double>(battle.game.world->findComponents<game::Projectile>().size() -
@@ -138,7 +141,7 @@ void battleFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(battleFrame)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(battleFrame)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runAndTabulate(argc, argv, [](const bench::Results& results) {
@@ -148,14 +151,14 @@ int main(int argc, char** argv) {
         for (int n : kSizes) {
             double ms = bench::find(results, "battleFrame/" + std::to_string(n)).cpuSeconds * 1e3;
             figures.push_back({fmt::format("one frame, {} units and {} projectiles", n, n * kProjectilesPerUnit), ms,
-                               "ms", n == 200 ? "<= 5 ms" : "-", n != 200 || ms <= 5});
+                               "ms", n == 200 ? "<= 2 ms" : "-", n != 200 || ms <= 2});
             double x = std::log(n), y = std::log(ms);
             sx += x, sy += y, sxx += x * x, sxy += x * y;
         }
         double count = std::size(kSizes);
         double exponent = (count * sxy - sx * sy) / (count * sxx - sx * sx);
         // At a fixed density each unit meets a fixed number of others: the cost should grow about linearly.
-        figures.push_back({"growth exponent, 25 to 200 units", exponent, "", "about 1 (<= 1.2)", exponent <= 1.2});
+        figures.push_back({"growth exponent, 25 to 400 units", exponent, "", "about 1 (<= 1.3)", exponent <= 1.3});
         return figures;
     });
 }

@@ -158,10 +158,18 @@ void Animator::applyFrame() {
         if (frame && picture != *frame) picture = *frame;
         if (s.tint) color = s.tint->evaluate(fraction);
     };
-    if (auto* sprite = entity().getComponentInChildren<SpriteRenderer>())
-        show(sprite->picture, sprite->color);
-    else if (auto* image = entity().getComponentInChildren<UIImage>())
-        show(image->picture, image->color);
+    findTarget();
+    if (sprite_)
+        show(sprite_->picture, sprite_->color);
+    else if (image_)
+        show(image_->picture, image_->color);
+}
+
+void Animator::findTarget() {
+    if (targetTree_ == entity().treeVersion()) return;
+    targetTree_ = entity().treeVersion();
+    sprite_ = entity().getComponentInChildren<SpriteRenderer>();
+    image_ = sprite_ ? nullptr : entity().getComponentInChildren<UIImage>();
 }
 
 }  // namespace engine

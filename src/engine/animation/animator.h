@@ -9,6 +9,7 @@
 //   animator->setBool("IsMoving", true);
 //   animator->setInteger("Direction", 2);
 //   animator->setTrigger("Attack");
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 #include "engine/core/component.h"
 
 namespace engine {
+
+class SpriteRenderer;
+class UIImage;
 
 class Animator : public Component {
 public:
@@ -60,12 +64,18 @@ private:
     void enter(int state);
     void fireEvents(double from, double to);
     void applyFrame();
+    void findTarget();
 
     std::map<std::string, int, std::less<>> values_;
     std::vector<int*> slots_;  // into values_, by the controller's parameter index
     int state_ = -1;
     double time_ = 0;
     bool fresh_ = true;  // events at time 0 fire on the first step in a state
+    // Where frames go, found again only when the entity's tree changed: the
+    // search was a type test of every component of the unit every frame.
+    SpriteRenderer* sprite_ = nullptr;
+    UIImage* image_ = nullptr;
+    uint64_t targetTree_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -31,6 +31,10 @@ void Entity::markTransformChanged() {
         if (Entity* c = child.get()) c->markTransformChanged();
 }
 
+void Entity::markTreeChanged() {
+    for (Entity* e = this; e; e = e->parent()) ++e->treeVersion_;
+}
+
 void Entity::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     markTransformChanged();
@@ -89,9 +93,11 @@ void Entity::setRotation(float worldDegrees) {
 void Entity::setParent(Entity* newParent, bool keepWorld) {
     Vec3 worldPos = position();
     float worldRot = rotation();
+    markTreeChanged();
     if (Entity* old = parent()) std::erase(old->children_, self_);
     parent_ = newParent ? newParent->ref() : EntityRef{};
     if (newParent) newParent->children_.push_back(self_);
+    markTreeChanged();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -96,10 +96,16 @@ public:
 
     bool keepOnLoad() const { return keepOnLoad_; }
 
+    // Counts changes of the components of this entity and its descendants
+    // (added, destroyed, an entity moved in or out), so that a component can
+    // keep what it found by a search until the search could find otherwise.
+    uint64_t treeVersion() const { return treeVersion_; }
+
 private:
     friend class World;
     friend class WorldProbe;
     void markTransformChanged();
+    void markTreeChanged();
 
     World* world_;
     EntityRef self_;
@@ -113,6 +119,7 @@ private:
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint64_t transformVersion_ = 0;
+    uint64_t treeVersion_ = 0;
     EntityRef parent_;
     std::vector<EntityRef> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -176,6 +176,7 @@ Component& World::attach(Entity& entity, std::unique_ptr<Component> component, b
     if (!c.type_) c.type_ = parts_.componentType(typeid(c));
     entity.components_.push_back(std::move(component));
     ++entity.componentsVersion_;
+    entity.markTreeChanged();
     components_.push_back(&c);
     for (auto& [type, index] : ofType_)
         if (void* t = index.cast(&c)) index.found.emplace_back(&c, t);
@@ -306,6 +307,7 @@ void World::processDestroys() {
             releasedComponents_.push_back(std::move(*owned));
             e.components_.erase(owned);
             ++e.componentsVersion_;
+            e.markTreeChanged();
         }
         std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
         pendingEntityDestroys_.clear();
@@ -326,7 +328,10 @@ void World::processDestroys() {
 void World::destroyNow(Entity& e) {
     if (e.activeInHierarchy()) deactivateTree(e);
     destroyHooks(e);
-    if (Entity* parent = e.parent()) std::erase(parent->children_, e.ref());
+    if (Entity* parent = e.parent()) {
+        std::erase(parent->children_, e.ref());
+        parent->markTreeChanged();
+    }
     releaseTree(e);
 }
 

@@ -1,9 +1,13 @@
 #include "engine/navigation/nav_mesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <algorithm>
 #include <cmath>
+
+#include "engine/navigation/detail/nav_tile_cache.h"
 
 namespace engine {
 
@@ -54,6 +58,26 @@ void NavMesh::removeTile() {
 bool NavMesh::rebuild(const std::vector<std::vector<Vec2>>& obstacles) {
     removeTile();
     if (!voxelisable(shape_)) return false;
+    detail::TileBytes kept = detail::cachedTile(shape_, obstacles);
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!kept.empty()) {
+        size = static_cast<int>(kept.size());
+        data = static_cast<unsigned char*>(dtAlloc(kept.size(), DT_ALLOC_PERM));
+        std::copy(kept.begin(), kept.end(), data);
+    } else {
+        if (!buildTile(obstacles, &data, &size)) return false;
+        // Before Detour takes it: adding a tile writes its links into the bytes.
+        detail::keepTile(shape_, obstacles, data, size);
+    }
+    if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        return false;
+    }
+    return true;
+}
+
+bool NavMesh::buildTile(const std::vector<std::vector<Vec2>>& obstacles, unsigned char** data, int* size) const {
     rcContext ctx(false);
     const float cs = shape_.cellSize;
     float bmin[3], bmax[3];
@@ -117,14 +141,7 @@ bool NavMesh::rebuild(const std::vector<std::vector<Vec2>>& obstacles) {
     params.cs = cs;
     params.ch = kCellHeight;
     params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return false;
-    if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        return false;
-    }
-    return true;
+    return dtCreateNavMeshData(&params, data, size);
 }
 
 }  // namespace engine

@@ -37,7 +37,8 @@ public:
 
     // Builds the walkable area anew from the field minus `obstacles` (convex
     // outlines in field coordinates). False, with the mesh left empty, when
-    // nothing is walkable.
+    // nothing is walkable. The same content built before in this process is
+    // taken from a cache of built tiles.
     bool rebuild(const std::vector<std::vector<Vec2>>& obstacles);
 
     const NavFieldShape& shape() const { return shape_; }
@@ -45,6 +46,8 @@ public:
 
 private:
     void removeTile();
+    // Voxelises the field and its holes into a tile of Detour's (dtAlloc'ed).
+    bool buildTile(const std::vector<std::vector<Vec2>>& obstacles, unsigned char** data, int* size) const;
 
     NavFieldShape shape_;
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh_;

@@ -86,6 +86,37 @@ TEST_F(AnimatorFixture, AClipShowsItsFramesOnTheSpriteBelowTheAnimator) {
     EXPECT_EQ(seen, (std::vector<std::string>{"art/a.png", "art/b.png", "art/a.png", "art/b.png", "art/a.png"}));
 }
 
+// The animator keeps the sprite it found; each way the unit's parts can
+// change must send the next frame to the sprite a fresh search would find.
+TEST_F(AnimatorFixture, FramesGoToTheSpriteTheUnitHasNowAfterItsPartsChange) {
+    Animator& a = animator("Walker");
+    Entity& walker = *world.findByName("Walker");
+    a.setBool("IsMoving", true);
+    t.run(1);
+    auto framesReach = [&](SpriteRenderer& sprite) {
+        sprite.picture = {};
+        t.runSeconds(0.25);
+        return !sprite.picture.path.empty();
+    };
+
+    world.destroy(*world.findByName("Sprite"));
+    Entity& second = world.createEntity("Second", &walker);
+    auto& secondSprite = second.addComponent<SpriteRenderer>();
+    EXPECT_TRUE(framesReach(secondSprite)) << "a new child's sprite after the old child went";
+
+    Entity& loose = world.createEntity("Loose");
+    auto& looseSprite = loose.addComponent<SpriteRenderer>();
+    EXPECT_FALSE(framesReach(looseSprite)) << "an entity outside the unit";
+    world.destroy(secondSprite);
+    t.run(2);  // destroyed at the end of the first frame, the animator finds nothing in the second
+    loose.setParent(&second);
+    EXPECT_TRUE(framesReach(looseSprite)) << "a sprite moved in below the unit";
+
+    auto& own = walker.addComponent<SpriteRenderer>();
+    EXPECT_TRUE(framesReach(own)) << "the unit's own sprite comes before its children's";
+    EXPECT_FALSE(framesReach(looseSprite));
+}
+
 TEST_F(AnimatorFixture, AnAnimationEventCallsItsOperationOnceWhenTheClipPassesIt) {
     Animator& a = animator("Walker");
     a.setTrigger("Attack");

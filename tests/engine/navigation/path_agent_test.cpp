@@ -180,6 +180,22 @@ TEST(PathAgent, AnObstacleMovedOrReshapedOpensItsWayWithinAFrame) {
     }
 }
 
+// A mesh built once is taken again by later worlds of the same field: each
+// world must still walk the obstacles of its own scene, in whatever order
+// the scenes come.
+TEST(PathAgent, EachNewWorldWalksTheObstaclesOfItsOwnField) {
+    for (bool closed : {true, false, true, false}) {
+        SCOPED_TRACE(closed ? "the way round the wall closed" : "the way open");
+        WalledField scene;
+        if (closed) scene.obstacle("Gate", {3, 0}, {2, 0.4f});
+        PathAgent& agent = scene.unit("Walker", {0, -2});
+        agent.setDestination({0, 2, 0});
+        scene.walk(agent, 8);
+        ASSERT_TRUE(agent.reachedDestination());
+        EXPECT_EQ(agent.entity().position().y < 0, closed);
+    }
+}
+
 TEST_F(PathAgentFixture, ADestinationOffTheFieldEndsAtItsEdge) {
     PathAgent& agent = unit("Walker", {1, -2});
     agent.setDestination({1, -50, 0});
