@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "combat/damageable.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "units/health.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ void TargetsBank::AddTargetToBank(engine::EntityRef target) {
 // (the Health's parent), and holds the bank weakly so that a bank destroyed
 // first is never called.
 void TargetsBank::removeOnDeath(engine::Entity& target) {
-    Health* health = target.getComponent<Health>();
+    Damageable* health = target.getComponent<Damageable>();
     if (!health) return;
     health->OnDeath.subscribe([bank = engine::refTo(this), dying = target.ref()](engine::EntityRef) {
         if (TargetsBank* b = bank.get()) b->RemoveTargetFromBank(dying);
