@@ -26,17 +26,17 @@ function(st_layer_folders layer out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Links to the headers of src/<dir>/ under <tree>/<dir>/. A module's detail/
-# headers come along (a public header may include them); the include check
-# keeps the other modules from including them themselves.
-function(st_header_tree tree dir)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+# Links to the headers of <root>/<dir>/ under <tree>/<dir>/. A module's
+# detail/ headers come along (a public header may include them); the include
+# check keeps the other modules from including them themselves.
+function(st_header_tree tree root dir)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${root} ${root}/${dir}/*.h)
   file(REMOVE_RECURSE ${tree})
   file(MAKE_DIRECTORY ${tree})
   foreach(header ${headers})
     get_filename_component(folder ${tree}/${header} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${header} ${tree}/${header} SYMBOLIC)
+    file(CREATE_LINK ${root}/${header} ${tree}/${header} SYMBOLIC)
   endforeach()
 endfunction()
 
@@ -103,7 +103,7 @@ function(st_add_layer layer prefix base)
     set(target ${layer}_${name})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${prefix}${name}/*.cpp)
     add_library(${target} STATIC ${sources})
-    st_header_tree(${ST_INCLUDE_TREES}/${target} ${prefix}${name})
+    st_header_tree(${ST_INCLUDE_TREES}/${target} ${PROJECT_SOURCE_DIR}/src ${prefix}${name})
     target_include_directories(${target} PUBLIC ${ST_INCLUDE_TREES}/${target})
     target_link_libraries(${target} PUBLIC ${base} ${lower})
     st_fence(${target})
