@@ -1,7 +1,7 @@
 # The order as the compiler holds it. Each case is one source, compiled
 # against one real library of the order by a test: the include line must be
 # refused with the header named (or, for the first case, compile). The
-# sources are built only by their tests, one at a time: a few seconds each.
+# sources are built only by their tests, one at a time: under a second each.
 # A case: name | library | include line | what the compiler says.
 set(wrong_way_cases
   "ALowerModuleCompiles|engine_render|#include \"engine/core/world.h\"|"
