@@ -51,6 +51,10 @@ class Order:
         return None
 
 
+# The engine's order as {module: level}, for the docs check.
+MODULE_LEVELS = Order(pathlib.Path(__file__).resolve().parent.parent).engine
+
+
 def code_lines(text):
     """The text with its comments blanked (line breaks kept, so that line
     numbers hold) and its string literals left as they are."""
