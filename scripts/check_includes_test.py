@@ -54,14 +54,65 @@ CASES = [
      ["src/engine/engine.h:1: an engine file belongs in a module folder"]),
     ("the engine includes a header of no module", "src/engine/ui/canvas.cpp", '#include "engine/scripting/lua.h"',
      ["src/engine/ui/canvas.cpp:1: engine/scripting/lua.h is in no module of the order"]),
+    ("a relative include of a lower module", "src/engine/render/camera.cpp", '#include "../core/world.h"', []),
+    ("a relative include of a higher module", "src/engine/core/world.cpp", '#include "../data/registry.h"',
+     ["src/engine/core/world.cpp:1: engine/core may not include engine/data"]),
+    ("a relative include of game code", "src/engine/data/report.cpp", '#include "../../units/health.h"',
+     ["src/engine/data/report.cpp:1: engine may not include game code (units/health.h)"]),
+    ("another module includes a detail header by a relative path", "src/engine/render/camera.cpp",
+     '#include "../physics/detail/physics_box2d.h"',
+     ["src/engine/render/camera.cpp:1: only engine/physics may include engine/physics/detail/physics_box2d.h"]),
+    ("an include inside a block comment", "src/engine/core/world.cpp",
+     '/* Once:\n#include "engine/data/registry.h"\n*/', []),
+    ("an include after a block comment ends", "src/engine/core/world.cpp",
+     '/* data sits above */\n#include "engine/data/registry.h"',
+     ["src/engine/core/world.cpp:2: engine/core may not include engine/data"]),
+    ("a comment opener inside a string", "src/engine/core/world.cpp",
+     'const char* glob = "assets/*.json";\n#include "engine/data/registry.h"',
+     ["src/engine/core/world.cpp:2: engine/core may not include engine/data"]),
+    ("Box2D in physics", "src/engine/physics/body.cpp", "#include <box2d/b2_body.h>", []),
+    ("Box2D in game code", "src/units/health.cpp", "#include <box2d/b2_body.h>",
+     ["src/units/health.cpp:1: only engine/physics may include <box2d/b2_body.h> (Box2D)"]),
+    ("Detour in navigation", "src/engine/navigation/path_agent.cpp", "#include <DetourCrowd.h>", []),
+    ("Detour in physics", "src/engine/physics/body.cpp", "#include <recastnavigation/DetourCrowd.h>",
+     ["src/engine/physics/body.cpp:1: only engine/navigation may include <recastnavigation/DetourCrowd.h> "
+      "(Recast/Detour)"]),
+    ("SDL in the executable", "src/app/application.cpp", "#include <SDL.h>", []),
+    ("SDL in ui", "src/engine/ui/canvas.cpp", "#include <SDL_ttf.h>",
+     ["src/engine/ui/canvas.cpp:1: only engine/audio, engine/render, engine/presentation, app may include "
+      "<SDL_ttf.h> (SDL)"]),
+    ("SDL in the scripted players", "play/bots.cpp", '#include "SDL.h"',
+     ["play/bots.cpp:1: only engine/audio, engine/render, engine/presentation, app may include <SDL.h> (SDL)"]),
+    ("a library in an engine test", "tests/engine/physics/contacts_test.cpp", "#include <box2d/b2_world.h>", []),
+    ("a subsystem includes a lower one", "src/battle/respawn.cpp", '#include "units/health.h"', []),
+    ("a subsystem includes itself", "src/units/hero_unit.cpp", '#include "units/health.h"', []),
+    ("a subsystem includes a higher one", "src/units/hero_unit.cpp", '#include "battle/battle_manager.h"',
+     ["src/units/hero_unit.cpp:1: units may not include battle"]),
+    ("a subsystem includes a higher one by a relative path", "src/units/hero_unit.cpp",
+     '#include "../battle/battle_manager.h"', ["src/units/hero_unit.cpp:1: units may not include battle"]),
+    ("a subsystem includes one on its own level", "src/units/health.cpp", '#include "objectives/sugar_manager.h"',
+     ["src/units/health.cpp:1: units may not include objectives"]),
+    ("a subsystem includes the executable", "src/units/health.cpp", '#include "app/options.h"',
+     ["src/units/health.cpp:1: units may not include app/options.h, which is above the subsystems"]),
+    ("a subsystem includes the game's registration", "src/battle/respawn.cpp", '#include "game_registry.h"',
+     ["src/battle/respawn.cpp:1: battle may not include game_registry.h, which is above the subsystems"]),
+    ("the executable includes a subsystem", "src/app/application.cpp", '#include "battle/battle_manager.h"', []),
+    ("a subsystem missing from the order", "src/scripting/lua.cpp", '#include "units/health.h"',
+     ["src/scripting/lua.cpp:1: scripting is no subsystem of the order"]),
 ]
 
 
+PROJECT = pathlib.Path(check_includes.__file__).resolve().parent.parent
+GAME_HEADERS = ("src/units/health.h", "src/battle/battle_manager.h", "src/objectives/sugar_manager.h",
+                "src/app/options.h", "src/game_registry.h")
+
+
 def make_tree(root, files):
-    """A project folder with a game subsystem, the executable, the game's
-    registration and the given files."""
-    game = {name: "#pragma once\n" for name in ("src/units/health.h", "src/app/options.h", "src/game_registry.h")}
-    for relative, text in {**game, **files}.items():
+    """A project folder with the project's order, a few game subsystems, the
+    executable, the game's registration and the given files."""
+    game = {name: "#pragma once\n" for name in GAME_HEADERS}
+    layers = {"cmake/layers.json": (PROJECT / "cmake" / "layers.json").read_text()}
+    for relative, text in {**layers, **game, **files}.items():
         path = root / relative
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text)

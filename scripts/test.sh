@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-# The engine's module order (docs/architecture.md), then the check's own cases.
+# The engine's and the game's include order (cmake/layers.json; every build
+# checks it too), then the check's own cases.
 python3 scripts/check_includes.py
 python3 scripts/check_includes_test.py
 # The colour-vision pictures' simulation (Debian's interpreter: Pillow and NumPy).

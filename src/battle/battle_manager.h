@@ -13,6 +13,7 @@
 #include "engine/data/field_values.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "units/unit_respawner.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class HeroUnit;
 class InteractionManager;
 class UIManager;
 
-class BattleManager : public engine::Component, public GameScoreSource {
+class BattleManager : public UnitRespawner, public GameScoreSource {
 public:
     // The battle manager of `world`'s loaded battle scene, or none.
     static BattleManager* Instance(engine::World& world);
@@ -43,7 +44,7 @@ public:
 
     // Death listener of every respawnable unit: the respawn runs as this
     // manager's routine, so that it outlives the unit's deactivation.
-    void DieAndRespawn(engine::EntityRef hero);
+    void DieAndRespawn(engine::EntityRef hero) override;
     void DieAndRespawnSpecialPosition(engine::EntityRef hero, engine::Vec2 pos, float time);
 
     // Scene changes for the battle's buttons; each sets the time scale back to 1 first.

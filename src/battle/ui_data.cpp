@@ -16,10 +16,10 @@ const UIData* UIData::instance(engine::World& world) {
     return registered.empty() ? nullptr : registered.back().lock().get();
 }
 
-void UIData::setInstance(engine::World& world, std::shared_ptr<const UIData> colours) {
+void UIData::setInstance(engine::World& world, const std::shared_ptr<const UIData>& colours) {
     std::vector<std::weak_ptr<const UIData>>& registered = world.instance<Registered>().newestLast;
     if (colours)
-        registered.push_back(std::move(colours));
+        registered.emplace_back(colours);
     else
         registered.clear();
 }

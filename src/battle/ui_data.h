@@ -24,7 +24,7 @@ public:
     // exists; null when there is none.
     static const UIData* instance(engine::World& world);
     // Registers `colours` as the ones in use; none forgets every registration.
-    static void setInstance(engine::World& world, std::shared_ptr<const UIData> colours);
+    static void setInstance(engine::World& world, const std::shared_ptr<const UIData>& colours);
 
     UIData() = default;
     UIData(const UIData&) = delete;

@@ -30,7 +30,7 @@ void UIManager::onDestroy() {
         unbindIcon(componentOf<HeroIcon>(heoresIcons[slot]), bindings_[slot]);
 }
 
-void UIManager::SetHeroesIcons(const std::vector<engine::EntityRef>& heroes, IconClick onIconClick,
+void UIManager::SetHeroesIcons(const std::vector<engine::EntityRef>& heroes, const IconClick& onIconClick,
                                engine::EntityRef selectedHero) {
     bindings_.resize(heoresIcons.size());
     for (size_t slot = 0; slot < heoresIcons.size(); ++slot) {

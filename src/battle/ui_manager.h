@@ -33,7 +33,7 @@ public:
     // Icon i shows heroes[i]; icons beyond the heroes are hidden. A tap on an
     // icon calls `onIconClick` with its hero, then recolours the row. Binding
     // again replaces the earlier binding instead of adding to it.
-    void SetHeroesIcons(const std::vector<engine::EntityRef>& heroes, IconClick onIconClick,
+    void SetHeroesIcons(const std::vector<engine::EntityRef>& heroes, const IconClick& onIconClick,
                         engine::EntityRef selectedHero);
     // Selected colour for `selectedHero`'s icon, regular for the other living
     // heroes, not available for the dead.

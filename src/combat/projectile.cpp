@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/damageable.h"
 #include "engine/data/fields.h"
 #include "foundation/team_tool.h"
 #include "engine/data/assets.h"
@@ -9,7 +10,6 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "units/health.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ bool Projectile::isEnemyOfAttacker(const engine::Entity& unit) const {
 }
 
 void Projectile::damage(engine::Entity& unit) const {
-    if (Health* health = unit.getComponentInChildren<Health>())
+    if (Damageable* health = unit.getComponentInChildren<Damageable>())
         health->TakeDamage(shootDamege, attacker);
     else
         engine::logError(fmt::format("No Health below the hit unit '{}'", unit.name()));

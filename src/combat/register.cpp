@@ -10,7 +10,6 @@
 #include "combat/scanner_in.h"
 #include "combat/scanner_out.h"
 #include "combat/skill.h"
-#include "combat/slow_debuff.h"
 #include "combat/tag_scanner.h"
 #include "combat/target_finder.h"
 #include "combat/targets_bank.h"
@@ -32,7 +31,6 @@ void registerCombatComponents(engine::Registry& registry) {
     registry.component<ProjectilePool>("ProjectilePool");
     registry.component<Skill>("Skill");
     registry.component<TargetFinder>("TargetFinder");
-    registry.component<SlowDebuff>("SlowDebuff");
     registry.component<ActiveDebuffOnEnter>("ActiveDebuffOnEnter");
 }
 

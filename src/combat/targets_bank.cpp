@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "combat/damageable.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "units/health.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void TargetsBank::AddTargetToBank(engine::EntityRef target) {
 // to remove. It removes the target itself, not the entity the death names
 // (the Health's parent); the links end with the bank.
 void TargetsBank::removeOnDeath(engine::Entity& target) {
-    Health* health = target.getComponent<Health>();
+    Damageable* health = target.getComponent<Damageable>();
     if (!health) return;
     _deathLinks.push_back(
         health->OnDeath.subscribe([this, dying = target.ref()](engine::EntityRef) { RemoveTargetFromBank(dying); }));

@@ -56,7 +56,7 @@ engine::LineRenderer& Test::DrawCircle(Entity& container, float radius, float li
     std::vector<Vec3> points;
     points.reserve(361);
     for (int i = 0; i <= 360; ++i) {
-        float a = static_cast<float>(i * 360 / 360) * kDegToRad;
+        float a = static_cast<float>(i) * kDegToRad;
         points.emplace_back(std::sin(a) * radius, std::cos(a) * radius, 0.0f);
     }
     line.setPoints(std::move(points));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -97,7 +98,8 @@ std::optional<std::pair<std::string, T>> outOfBounds(const T& value, const Saved
     if constexpr (std::is_same_v<T, std::string>) {
         return std::nullopt;
     } else {
-        if (value != value) return std::pair{"holds nan, which is no number", saved.whenAbsent};
+        if constexpr (std::is_floating_point_v<T>)
+            if (std::isnan(value)) return std::pair{"holds nan, which is no number", saved.whenAbsent};
         if (value < saved.bounds.least)
             return std::pair{"holds " + shown(value) + ", below its least " + shown(saved.bounds.least),
                              saved.bounds.least};

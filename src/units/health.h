@@ -3,7 +3,7 @@
 // is that child's parent, and both events carry the unit, not the child.
 // The last hit plays the death effect, raises OnDeath and deactivates the
 // unit; a hit on a unit that is already dead changes nothing.
-#include "engine/core/component.h"
+#include "combat/damageable.h"
 #include "engine/core/entity_ref.h"
 #include "engine/core/event.h"
 #include "engine/data/field_values.h"
@@ -14,16 +14,13 @@ class Entity;
 
 namespace game {
 
-class Health : public engine::Component {
+class Health : public Damageable {
 public:
     // After every hit, with the health left.
     engine::Event<engine::EntityRef, float> OnHit;
-    // Once per death.
-    engine::Event<engine::EntityRef> OnDeath;
 
-    // No clamping: the health may go below 0. The attacker of the last hit
-    // is counted as the killer.
-    void TakeDamage(float damageValue, engine::EntityRef attacker = {});
+    // No clamping: the health may go below 0.
+    void TakeDamage(float damageValue, engine::EntityRef attacker = {}) override;
     // Full again, shown on the bar (the respawn's call).
     void ResetHealth();
     float GetCurrentHealth() const { return _currentHeatlh; }

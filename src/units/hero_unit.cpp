@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "battle/battle_manager.h"
 #include "combat/scanner_in.h"
 #include "combat/scanner_out.h"
 #include "combat/skill.h"
@@ -20,6 +19,7 @@
 #include "sound/sound_manager.h"
 #include "units/health.h"
 #include "units/movment2d.h"
+#include "units/unit_respawner.h"
 
 namespace game {
 
@@ -91,8 +91,8 @@ void HeroUnit::initHeroHealth() {
     // After Die: the orders are cancelled before the respawn parks the unit.
     // Without a battle manager the unit stays dead, like one that never returns.
     engine::Entity* manager = world().findByName("BattleManager");
-    if (auto* battle = manager ? manager->getComponent<BattleManager>() : nullptr)
-        _health->OnDeath.subscribe(battle, &BattleManager::DieAndRespawn);
+    if (auto* respawner = manager ? manager->getComponent<UnitRespawner>() : nullptr)
+        _health->OnDeath.subscribe(respawner, &UnitRespawner::DieAndRespawn);
 }
 
 void HeroUnit::onStart() { Start(); }

@@ -8,6 +8,7 @@
 #include "units/movment2d.h"
 #include "units/overlap_avoider.h"
 #include "units/relative_rotate.h"
+#include "units/slow_debuff.h"
 #include "units/sprite_manager.h"
 #include "units/unit_flash.h"
 
@@ -22,6 +23,8 @@ void registerUnitsComponents(engine::Registry& registry) {
     registry.component<SpriteManager>("SpriteManager");
     registry.component<OverlapAvoider>("OverlapAvoider");
     registry.component<UnitFlash>("UnitFlash");
+    // A debuff of combat's carriers that works on a unit's movement and tint.
+    registry.component<SlowDebuff>("SlowDebuff");
     registry.addReportContributor(reportUnits);
 }
 

@@ -8,7 +8,7 @@
 #include "combat/active_debuff_on_enter.h"
 #include "combat/projectile.h"
 #include "engine/physics/rigidbody.h"
-#include "combat/slow_debuff.h"
+#include "units/slow_debuff.h"
 #include "units/hero_unit_field.h"
 
 using engine::Color;

@@ -1,4 +1,4 @@
-#include "combat/slow_debuff.h"
+#include "units/slow_debuff.h"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,115 @@
+# The engine's modules and the game's subsystems as libraries, in the order
+# of cmake/layers.json (which scripts/check_includes.py reads too). Each
+# library links every library on a lower level of its layer and sees the
+# headers of those alone, through a tree of links in the build folder: an
+# include that points up or sideways names a file the compiler cannot find.
+# A library's headers that the system's include folder would show to anyone
+# (<box2d/...>, <SDL2/...>) are fenced off from all but their users.
+set(ST_LAYERS_FILE ${CMAKE_CURRENT_LIST_DIR}/layers.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ST_LAYERS_FILE})
+file(READ ${ST_LAYERS_FILE} ST_LAYERS_JSON)
+set(ST_INCLUDE_TREES ${CMAKE_BINARY_DIR}/include-trees)
+
+# The folders of one layer ("engine" or "game"), bottom to top, as "level:name".
+function(st_layer_folders layer out)
+  string(JSON levels LENGTH "${ST_LAYERS_JSON}" ${layer})
+  math(EXPR last_level "${levels} - 1")
+  set(found "")
+  foreach(level RANGE ${last_level})
+    string(JSON count LENGTH "${ST_LAYERS_JSON}" ${layer} ${level})
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name GET "${ST_LAYERS_JSON}" ${layer} ${level} ${i})
+      list(APPEND found "${level}:${name}")
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Links to the headers of <root>/<dir>/ under <tree>/<dir>/. A module's
+# detail/ headers come along (a public header may include them); the include
+# check keeps the other modules from including them themselves.
+function(st_header_tree tree root dir)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${root} ${root}/${dir}/*.h)
+  file(REMOVE_RECURSE ${tree})
+  file(MAKE_DIRECTORY ${tree})
+  foreach(header ${headers})
+    get_filename_component(folder ${tree}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${root}/${header} ${tree}/${header} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# A fence per library folder of the system's include path: a header of the
+# same name that stops the compiler with the library's owners named.
+set(ST_FENCES "")
+string(JSON library_count LENGTH "${ST_LAYERS_JSON}" libraries)
+math(EXPR last_library "${library_count} - 1")
+foreach(i RANGE ${last_library})
+  string(JSON library MEMBER "${ST_LAYERS_JSON}" libraries ${i})
+  string(JSON users GET "${ST_LAYERS_JSON}" libraries ${library} users)
+  string(JSON include_count LENGTH "${ST_LAYERS_JSON}" libraries ${library} includes)
+  math(EXPR last_include "${include_count} - 1")
+  string(REGEX REPLACE "[][\" ]" "" owners "${users}")
+  string(REPLACE "/" "_" owners "${owners}")
+  string(REGEX REPLACE "[][\"]" "" users "${users}")
+  string(STRIP "${users}" users)
+  foreach(j RANGE ${last_include})
+    string(JSON prefix GET "${ST_LAYERS_JSON}" libraries ${library} includes ${j})
+    if(NOT prefix MATCHES "/$" OR NOT IS_DIRECTORY /usr/include/${prefix})
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER ${prefix} fence_name)
+    set(fence ${ST_INCLUDE_TREES}/fence_${fence_name})
+    file(REMOVE_RECURSE ${fence})
+    file(GLOB headers RELATIVE /usr/include/${prefix} /usr/include/${prefix}*.h)
+    foreach(header ${headers})
+      file(WRITE ${fence}/${prefix}${header} "#error \"<${prefix}${header}>: ${library} belongs to ${users} alone\"\n")
+    endforeach()
+    list(APPEND ST_FENCES "${fence}|${owners}")
+  endforeach()
+endforeach()
+
+# Puts the fences of every library that `target` does not use on its
+# include path, ahead of the system's.
+function(st_fence target)
+  foreach(entry ${ST_FENCES})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(POP_FRONT parts fence)
+    string(REPLACE "," ";" owners "${parts}")
+    if(NOT target IN_LIST owners)
+      target_include_directories(${target} BEFORE PRIVATE ${fence})
+    endif()
+  endforeach()
+endfunction()
+
+# One static library <layer>_<name> per folder of the layer (src/<prefix><name>/),
+# on `base` and every library of the lower levels. Sets ST_<LAYER>_LIBRARIES.
+function(st_add_layer layer prefix base)
+  st_layer_folders(${layer} folders)
+  set(libraries "")
+  set(lower "")
+  set(same_level "")
+  set(current 0)
+  foreach(entry ${folders})
+    string(REPLACE ":" ";" entry "${entry}")
+    list(GET entry 0 level)
+    list(GET entry 1 name)
+    if(level GREATER current)
+      list(APPEND lower ${same_level})
+      set(same_level "")
+      set(current ${level})
+    endif()
+    set(target ${layer}_${name})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${prefix}${name}/*.cpp)
+    add_library(${target} STATIC ${sources})
+    st_header_tree(${ST_INCLUDE_TREES}/${target} ${PROJECT_SOURCE_DIR}/src ${prefix}${name})
+    target_include_directories(${target} PUBLIC ${ST_INCLUDE_TREES}/${target})
+    target_link_libraries(${target} PUBLIC ${base} ${lower})
+    st_fence(${target})
+    list(APPEND same_level ${target})
+    list(APPEND libraries ${target})
+  endforeach()
+  string(TOUPPER ${layer} upper)
+  set(ST_${upper}_LIBRARIES ${libraries} PARENT_SCOPE)
+endfunction()
