@@ -21,8 +21,12 @@ void LanguageSetting::onStart() { showChoice(languageSetting(world().prefs())); 
 void LanguageSetting::NextLanguage() {
     engine::Strings* strings = engine::Strings::of(world());
     std::vector<std::string> choices{kAutoLanguage};
-    if (strings) std::ranges::copy(strings->available(), std::back_inserter(choices));
-    auto now = std::ranges::find(choices, languageSetting(world().prefs()));
+    if (strings) {
+        const std::vector<std::string> languages = strings->available();
+        choices.insert(choices.end(), languages.begin(), languages.end());
+    }
+    // The browser's standard library has no ranges algorithms.
+    auto now = std::find(choices.begin(), choices.end(), languageSetting(world().prefs()));
     const std::string& next = now == choices.end() || now + 1 == choices.end() ? choices.front() : *(now + 1);
     if (engine::PrefsStore* store = world().prefs()) store->setString(kLanguageKey, next);
     applyLanguage(world(), next);
