@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <fmt/format.h>
 
 #include "engine/core/detail/routine_state.h"
@@ -336,7 +337,9 @@ void World::destroy(Component& component) {
 void World::processDestroys() {
     if (pendingEntityDestroys_.empty() && pendingComponentDestroys_.empty()) return;
     while (!pendingEntityDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-        std::vector<Component*> components = std::move(pendingComponentDestroys_);
+        // The lists swap with spare ones that keep their capacity: a frame
+        // that destroys something allocates nothing for its lists.
+        std::vector<Component*> components = std::exchange(pendingComponentDestroys_, std::move(spareComponentList_));
         pendingComponentDestroys_.clear();
         for (Component* c : components) {
             if (c->destroyed_) continue;
@@ -353,10 +356,14 @@ void World::processDestroys() {
             ++e.componentsVersion_;
             e.markTreeChanged();
         }
-        std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
+        std::vector<EntityRef> entities = std::exchange(pendingEntityDestroys_, std::move(spareEntityList_));
         pendingEntityDestroys_.clear();
         for (EntityRef ref : entities)
             if (Entity* e = ref.get()) destroyNow(*e);
+        components.clear();
+        entities.clear();
+        spareComponentList_ = std::move(components);
+        spareEntityList_ = std::move(entities);
     }
     // One sweep over the lists for everything destroyed above, not one per
     // component: a scene's teardown stays linear in its size. The released

@@ -274,6 +274,8 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
+    std::vector<EntityRef> spareEntityList_;  // the two lists' buffers between destructions
+    std::vector<Component*> spareComponentList_;
     // What the end-of-frame destruction took out, freed once the lists above
     // no longer name it.
     std::vector<std::unique_ptr<Entity>> releasedEntities_;
