@@ -380,7 +380,8 @@ void battleAllocations(benchmark::State& state) {
 }
 
 // What one spawn of a hero's shot costs the heap, in a running Level1
-// battle: creating it from its template, and destroying it at the end of a frame.
+// battle: taking it from its template's pool (the first one made afresh),
+// and destroying it at the end of a frame.
 void projectileSpawn(benchmark::State& state) {
     bench::GameWorld game;
     engine::World& world = *game.world;
@@ -470,7 +471,7 @@ std::vector<bench::Figure> tabulate(const bench::Results& results) {
                        "about 1 (linear, <= 1.5)", growth <= 1.5});
     const bench::Result& spawn = bench::find(results, "projectileSpawn");
     if (spawn.counters.contains("allocs_per_spawn"))
-        figures.push_back({"heap allocations of one shot made from its template", spawn.counters.at("allocs_per_spawn"), "",
+        figures.push_back({"heap allocations of one shot spawned (from its template's pool)", spawn.counters.at("allocs_per_spawn"), "",
                            "- (spawning)", true});
     return figures;
 }

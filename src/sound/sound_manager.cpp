@@ -46,7 +46,7 @@ void SoundManager::onCreate() {
         soundEntity = effects.ref();
         soundAudioSource = engine::refTo(&source);
     }
-    if (std::optional<engine::AudioClipRef> clip = GetAudioClip(Sound::BgMusic)) {
+    if (const engine::AudioClipRef* clip = GetAudioClip(Sound::BgMusic)) {
         auto& music = entity().addComponent<engine::AudioSource>();
         music.setLoop(true);
         music.setClip(*clip);
@@ -63,19 +63,19 @@ void SoundManager::ApplySettings() {
         player->setVolume(settings.music(musicTurnedDown_ ? kPausedMusicVolume : k_BgVolume));
 }
 
-std::optional<engine::AudioClipRef> SoundManager::GetAudioClip(Sound soundToPlay) {
+const engine::AudioClipRef* SoundManager::GetAudioClip(Sound soundToPlay) {
     auto matches = [soundToPlay](const SoundAudioClip& pair) { return pair.sound == soundToPlay; };
     auto count = static_cast<int>(std::count_if(soundAudioClips.begin(), soundAudioClips.end(), matches));
-    if (count == 0) return std::nullopt;
+    if (count == 0) return nullptr;
     engine::Random& random = drawsFromTheGamesGenerator(soundToPlay) ? world().random() : _pick;
     int pick = random.range(0, count);
     for (const SoundAudioClip& pair : soundAudioClips)
-        if (matches(pair) && pick-- == 0) return pair.audioClip;
-    return std::nullopt;
+        if (matches(pair) && pick-- == 0) return &pair.audioClip;
+    return nullptr;
 }
 
 void SoundManager::PlaySound(Sound soundToPlay) {
-    std::optional<engine::AudioClipRef> clip = GetAudioClip(soundToPlay);
+    const engine::AudioClipRef* clip = GetAudioClip(soundToPlay);
     if (!clip) {
         engine::logMessage("No audio clip selected");
         return;

@@ -5,7 +5,6 @@
 // the later scenes bring destroy themselves, so the music goes on unbroken.
 //
 //   SoundManager::PlaySoundOrLog(world(), Sound::HeroHit, "No Sound for hit was found");
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +32,9 @@ public:
     // Raised with each sound that PlaySound started (one with a clip).
     engine::Event<Sound> OnPlaySound;
     // One of the sound's listed clips, uniformly drawn (a clip listed twice is
-    // twice as likely); none when it has no clip.
-    std::optional<engine::AudioClipRef> GetAudioClip(Sound soundToPlay);
+    // twice as likely); null when it has no clip. A pointer into the list,
+    // not a copy: a copy of its path would allocate at every sound played.
+    const engine::AudioClipRef* GetAudioClip(Sound soundToPlay);
     void KeepPlayingBgMusic();
     // The pause menu's controls: music down to 0.1 and back.
     void PauseGame();

@@ -30,7 +30,7 @@ TEST_F(SoundManagerTest, EachListedClipOfASoundIsChosenAboutEquallyOften) {
     ASSERT_TRUE(SoundManager::Instance(*t.world));
     std::map<std::string, int> draws;
     for (int i = 0; i < 400; ++i) {
-        std::optional<engine::AudioClipRef> clip = SoundManager::Instance(*t.world)->GetAudioClip(Sound::HeroHit);
+        const engine::AudioClipRef* clip = SoundManager::Instance(*t.world)->GetAudioClip(Sound::HeroHit);
         ASSERT_TRUE(clip);
         ++draws[clip->path];
     }

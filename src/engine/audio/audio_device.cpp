@@ -43,9 +43,18 @@ private:
     int saved_;
 };
 
+// SDL's audio thread sleeps two blocks' time when its device closes, to let
+// the sound drain: 46 ms of every exit at 1024 samples. The dummy driver
+// (headless runs) has nothing to drain and nothing to underrun, so it gets a
+// small block; a real card keeps the block that plays without gaps.
+int blockSamples() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && SDL_strcmp(driver, "dummy") == 0 ? 128 : 1024;
+}
+
 bool openDevice() {
     QuietStderr quiet;
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, blockSamples()) == 0;
 }
 }  // namespace
 

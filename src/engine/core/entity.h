@@ -124,6 +124,10 @@ private:
     std::vector<EntityRef> children_;
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t componentsVersion_ = 0;
+    // Made from a pooled template: its key, and its components' version
+    // then (one added or destroyed since makes it unfit for reuse).
+    const void* poolKey_ = nullptr;
+    uint64_t pooledVersion_ = 0;
 };
 
 template <typename T>

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <utility>
 #include <fmt/format.h>
 
 #include "engine/core/detail/routine_state.h"
@@ -76,6 +78,7 @@ World::~World() {
     World* outer = g_current;
     g_current = this;  // its destroy hooks run with it current
     destroyAllForLoad(true);
+    spares_.clear();  // their components' destructors may still reach the systems
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     systems_.clear();
@@ -132,6 +135,10 @@ EngineSystem& World::addOwnedSystem(std::unique_ptr<EngineSystem> system) {
 // ---------------------------------------------------------------- entities
 
 Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
+    return place(std::make_unique<Entity>(*this, EntityRef{}, std::move(name)), parent, active);
+}
+
+Entity& World::place(std::unique_ptr<Entity> entity, Entity* parent, bool active) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -146,12 +153,50 @@ Entity& World::buildEntity(std::string name, Entity* parent, bool active) {
     self.index = index;
     self.world = id_;
     self.generation = slot.generation;
-    slot.entity = std::make_unique<Entity>(*this, self, std::move(name));
+    entity->self_ = self;
+    slot.entity = std::move(entity);
     Entity& e = *slot.entity;
     e.activeSelf_ = active;
     if (parent) e.setParent(parent, false);
     ++liveEntities_;
     return e;
+}
+
+void World::markPooled(Entity& root, const void* key) {
+    root.poolKey_ = key;
+    root.pooledVersion_ = root.componentsVersion_;
+}
+
+std::unique_ptr<Entity> World::takeSpare(const void* key) {
+    auto found = spares_.find(key);
+    if (found == spares_.end() || found->second.empty()) return nullptr;
+    std::unique_ptr<Entity> spare = std::move(found->second.back());
+    found->second.pop_back();
+    return spare;
+}
+
+// The entity is made over in its own storage, as buildEntity would make it;
+// its component list keeps its capacity, so attaching them again does not allocate.
+Entity& World::rebuildEntity(std::unique_ptr<Entity> spare, std::string name, Entity* parent, bool active,
+                             std::vector<std::unique_ptr<Component>>& components) {
+    std::vector<std::unique_ptr<Component>> list = std::move(spare->components_);
+    components.clear();
+    for (auto& c : list) components.push_back(std::move(c));
+    list.clear();
+    Entity* e = spare.get();
+    e->~Entity();
+    new (e) Entity(*this, EntityRef{}, std::move(name));
+    e->components_ = std::move(list);
+    return place(std::move(spare), parent, active);
+}
+
+void World::retire(std::unique_ptr<Entity> entity) {
+    const bool reusable = !unloading_ && entity->poolKey_ && !entity->parent_ && entity->children_.empty() &&
+                          entity->componentsVersion_ == entity->pooledVersion_;
+    if (reusable)
+        retired_.push_back(std::move(entity));
+    else
+        releasedEntities_.push_back(std::move(entity));
 }
 
 Entity& World::createEntity(std::string name, Entity* parent) {
@@ -292,7 +337,9 @@ void World::destroy(Component& component) {
 void World::processDestroys() {
     if (pendingEntityDestroys_.empty() && pendingComponentDestroys_.empty()) return;
     while (!pendingEntityDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-        std::vector<Component*> components = std::move(pendingComponentDestroys_);
+        // The lists swap with spare ones that keep their capacity: a frame
+        // that destroys something allocates nothing for its lists.
+        std::vector<Component*> components = std::exchange(pendingComponentDestroys_, std::move(spareComponentList_));
         pendingComponentDestroys_.clear();
         for (Component* c : components) {
             if (c->destroyed_) continue;
@@ -309,10 +356,14 @@ void World::processDestroys() {
             ++e.componentsVersion_;
             e.markTreeChanged();
         }
-        std::vector<EntityRef> entities = std::move(pendingEntityDestroys_);
+        std::vector<EntityRef> entities = std::exchange(pendingEntityDestroys_, std::move(spareEntityList_));
         pendingEntityDestroys_.clear();
         for (EntityRef ref : entities)
             if (Entity* e = ref.get()) destroyNow(*e);
+        components.clear();
+        entities.clear();
+        spareComponentList_ = std::move(components);
+        spareEntityList_ = std::move(entities);
     }
     // One sweep over the lists for everything destroyed above, not one per
     // component: a scene's teardown stays linear in its size. The released
@@ -323,6 +374,8 @@ void World::processDestroys() {
     std::erase_if(pendingStarts_, [](const Component* c) { return c->destroyed_; });
     releasedEntities_.clear();
     releasedComponents_.clear();
+    for (auto& e : retired_) spares_[e->poolKey_].push_back(std::move(e));
+    retired_.clear();
 }
 
 void World::destroyNow(Entity& e) {
@@ -354,7 +407,7 @@ void World::releaseTree(Entity& e) {
     uint32_t index = e.self_.index;
     ST_ASSERT(index < slots_.size() && slots_[index].entity.get() == &e, "an entity to free is not in its slot");
     Slot& slot = slots_[index];
-    releasedEntities_.push_back(std::move(slot.entity));
+    retire(std::move(slot.entity));
     // A slot at the last generation stays empty for good rather than wrap
     // round to generations its old handles still carry.
     if (slot.generation != kLastGeneration) {

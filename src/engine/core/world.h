@@ -197,6 +197,16 @@ private:
     void activateNew(Entity& root);
     // Builds an entity without running any hook (the loader's first step).
     Entity& buildEntity(std::string name, Entity* parent, bool active);
+    // Pooling by template: a marked root without children is kept at its
+    // end-of-frame destruction (hooks run, handles ended) instead of freed,
+    // and handed back by takeSpare; rebuildEntity makes it afresh in a slot,
+    // moving its old components into `components` for the loader to renew.
+    void markPooled(Entity& root, const void* key);
+    std::unique_ptr<Entity> takeSpare(const void* key);
+    Entity& rebuildEntity(std::unique_ptr<Entity> spare, std::string name, Entity* parent, bool active,
+                          std::vector<std::unique_ptr<Component>>& components);
+    Entity& place(std::unique_ptr<Entity> entity, Entity* parent, bool active);
+    void retire(std::unique_ptr<Entity> entity);
     void runPendingStarts();
     void notifyLayerChanged(Entity& entity);
     void notifySceneUnloaded();
@@ -264,10 +274,16 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<EntityRef> pendingEntityDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
+    std::vector<EntityRef> spareEntityList_;  // the two lists' buffers between destructions
+    std::vector<Component*> spareComponentList_;
     // What the end-of-frame destruction took out, freed once the lists above
     // no longer name it.
     std::vector<std::unique_ptr<Entity>> releasedEntities_;
     std::vector<std::unique_ptr<Component>> releasedComponents_;
+    // Pooled entities destroyed this frame, spare once the lists above are
+    // swept of their components; then the spares by pool key.
+    std::vector<std::unique_ptr<Entity>> retired_;
+    std::unordered_map<const void*, std::vector<std::unique_ptr<Entity>>> spares_;
 
     std::vector<std::unique_ptr<RoutineState>> routines_;  // by id
     std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // ended records, reused by the next starts

@@ -20,6 +20,12 @@ Entity& WorldAccess::buildEntity(World& world, std::string name, Entity* parent,
     return world.buildEntity(std::move(name), parent, active);
 }
 
+void WorldAccess::markPooled(World& world, Entity& root, const void* key) { world.markPooled(root, key); }
+std::unique_ptr<Entity> WorldAccess::takeSpare(World& world, const void* key) { return world.takeSpare(key); }
+Entity& WorldAccess::rebuildEntity(World& world, std::unique_ptr<Entity> spare, std::string name, Entity* parent,
+                                   bool active, std::vector<std::unique_ptr<Component>>& components) {
+    return world.rebuildEntity(std::move(spare), std::move(name), parent, active, components);
+}
 void WorldAccess::activateNew(World& world, Entity& root) { world.activateNew(root); }
 
 void WorldAccess::notifySceneUnloaded(World& world) { world.notifySceneUnloaded(); }

@@ -5,6 +5,7 @@
 // Component and the loader (instantiate), never through these.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/fwd.h"
 
@@ -22,6 +23,11 @@ public:
                              bool runHooks = true);
     // Builds an entity without running any hook (the loader's first step).
     static Entity& buildEntity(World& world, std::string name, Entity* parent, bool active);
+    // Pooling by template (World::markPooled, takeSpare, rebuildEntity).
+    static void markPooled(World& world, Entity& root, const void* key);
+    static std::unique_ptr<Entity> takeSpare(World& world, const void* key);
+    static Entity& rebuildEntity(World& world, std::unique_ptr<Entity> spare, std::string name, Entity* parent,
+                                 bool active, std::vector<std::unique_ptr<Component>>& components);
     // Runs the creation and enable hooks of a newly built, active subtree.
     static void activateNew(World& world, Entity& root);
     // Tells every engine system that the old scene's entities are gone.

@@ -10,6 +10,7 @@
 #include "engine/data/entity_spec.h"
 #include "engine/data/file_format.h"
 #include "engine/data/registry.h"
+#include "engine/data/template_pool.h"
 #include "engine/core/world.h"
 #include "engine/core/world_access.h"
 #include "engine/data/world_data_assets.h"
@@ -110,12 +111,7 @@ public:
     Entity& build(const EntitySpec& node, Entity* parent) {
         Entity& e = WorldAccess::buildEntity(world_, node.name, parent, node.active);
         built_[&node] = &e;
-        e.setTag(node.tag);
-        e.setLayer(node.layer);
-        e.setLocalPosition(node.position);
-        e.setLocalRotation(node.rotation);
-        e.setLocalScale(node.scale);
-        if (node.keepOnLoad && !parent) world_.keepOnLoad(e);
+        applyEntitySpec(world_, e, node, parent);
         for (const ComponentSpec& c : node.components) {
             std::unique_ptr<Component> component = c.type->createComponent();
             Component& attached = WorldAccess::attach(world_, e, std::move(component), false);
@@ -209,6 +205,7 @@ void Assets::noteUse(const std::string& relative) const {
 }
 
 void Assets::forget(const std::vector<std::string>& changedFiles) {
+    ++forgets_;
     const std::set<std::string> changed(changedFiles.begin(), changedFiles.end());
     auto touched = [&](const std::string& relative) {
         if (changed.contains(fullPath(relative))) return true;
@@ -503,16 +500,36 @@ Entity& instantiate(World& world, const EntityTemplate& templ, Entity* parent) {
     return instantiate(world, templ, templ.root.position, templ.root.rotation, parent);
 }
 
-Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, float rotation, Entity* parent) {
+namespace {
+Entity& build(World& world, const EntityTemplate& templ, TemplatePool& pool) {
     std::vector<EntitySpec> noRoots;
     Builder builder(world, &noRoots);
     Entity& root = builder.build(templ.root, nullptr);
     ScopeStack scopes{&templ.root};
     builder.fill(templ.root, scopes);
+    pool.adopt(world, templ, root);
+    builder.applyEnabledFlags();
+    return root;
+}
+
+// A reused entity's components are all enabled, as renewed; the template's
+// disabled ones are switched off before any hook, as a build does.
+Entity* reuse(World& world, const EntityTemplate& templ, TemplatePool& pool) {
+    Entity* root = pool.reuse(world, templ);
+    if (!root) return nullptr;
+    for (size_t i = 0; i < templ.root.components.size(); ++i)
+        if (!templ.root.components[i].enabled) root->components()[i]->setEnabled(false);
+    return root;
+}
+}  // namespace
+
+Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, float rotation, Entity* parent) {
+    TemplatePool& pool = world.instance<TemplatePool>();
+    Entity* reused = reuse(world, templ, pool);
+    Entity& root = reused ? *reused : build(world, templ, pool);
     if (parent) root.setParent(parent, false);
     root.setPosition(position);
     root.setRotation(rotation);
-    builder.applyEnabledFlags();
     WorldAccess::activateNew(world, root);
     return root;
 }

@@ -75,6 +75,9 @@ public:
     // Drops the cached templates and data assets that read one of these files
     // (full paths), so that the next load reads them again.
     void forget(const std::vector<std::string>& changedFiles);
+    // Counts the calls of forget: what was worked out from a template before
+    // may be out of date after one.
+    uint64_t forgets() const { return forgets_; }
 
 private:
     // `documentRoot`: the root of a template file, whose own scope it is.
@@ -102,10 +105,13 @@ private:
     std::map<std::string, std::set<std::string>, std::less<>> uses_;
     std::vector<std::set<std::string>*> openRecords_;  // the loads under way, innermost last
     std::vector<std::string> lastSceneFiles_;
+    uint64_t forgets_ = 0;
 };
 
 // Creates a template's entity (with its children) at a world position and
 // rotation; the creation hooks of an active template run inside this call.
+// A template without children is pooled per world: its destroyed entities
+// are kept and made afresh by the next call (engine/data/template_pool.h).
 Entity& instantiate(World& world, const EntityTemplate& templ, Vec3 position, float rotation, Entity* parent = nullptr);
 Entity& instantiate(World& world, const EntityTemplate& templ, Entity* parent = nullptr);
 // Creates a checked scene's entities and runs their creation and enable hooks.

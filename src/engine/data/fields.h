@@ -240,6 +240,27 @@ struct FieldTypeName<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+// ------------------------------------------------------------ copies
+
+// Whether a field's value names an entity or a component: a copy of it onto
+// another object would name the original's, not the copy's own.
+template <typename V>
+bool namesEntity(const V&) {
+    return false;
+}
+inline bool namesEntity(const EntityRef& ref) { return ref.index != 0; }
+inline bool namesEntity(const BoundCall& call) { return call.entity.index != 0; }
+template <typename T>
+bool namesEntity(const Ref<T>& ref) {
+    return ref.entity.index != 0;
+}
+template <typename V>
+bool namesEntity(const std::vector<V>& values) {
+    for (const V& v : values)
+        if (namesEntity(v)) return true;
+    return false;
+}
+
 // ------------------------------------------------------------ entries
 
 template <typename T>
@@ -250,6 +271,10 @@ struct FieldEntry {
     std::string (*typeName)() = nullptr;
     bool isOperation = false;
     std::function<void(T&, const Json&, LoadContext&)> read;
+    // Copies the field from one object to another (its capacity kept, so a
+    // copy of the same value does not allocate); false when the value names
+    // an entity, which the copy would share with the original.
+    std::function<bool(T&, const T&)> copy;
     OpArgKind argKind = OpArgKind::None;
     std::function<void(T&, const OpArg&)> invoke;
 
@@ -268,6 +293,10 @@ struct FieldEntry {
         } else {
             read = [m = declared.member](T& obj, const Json& j, LoadContext& ctx) { FieldCodec<V>::read(obj.*m, j, ctx); };
         }
+        copy = [m = declared.member](T& to, const T& from) {
+            to.*m = from.*m;
+            return !namesEntity(from.*m);
+        };
     }
     template <typename C, typename R, typename... A>
         requires std::is_base_of_v<C, T>
@@ -298,6 +327,7 @@ public:
             e.isOperation = b.isOperation;
             e.argKind = b.argKind;
             if (b.read) e.read = [f = b.read](T& obj, const Json& j, LoadContext& ctx) { f(obj, j, ctx); };
+            if (b.copy) e.copy = [f = b.copy](T& to, const T& from) { return f(to, from); };
             if (b.invoke) e.invoke = [f = b.invoke](T& obj, const OpArg& arg) { f(obj, arg); };
             entries_.push_back(std::move(e));
         }

@@ -6,6 +6,7 @@
 // game::registerAll; engine::registerEngineComponents registers the engine's.
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,6 +48,12 @@ struct TypeInfo : RegisteredType {
     std::function<void*(Component*)> componentObject;
     // True for a component of this type or of a type derived from it.
     std::function<bool(const Component&)> isInstance;
+    // Makes a component over again in its own storage, as createComponent
+    // would: a pooled entity's component starts afresh without allocating.
+    std::function<void(Component&)> renewComponent;
+    // Copies every field of one object onto another of this type; false when
+    // a field names an entity (see namesEntity in fields.h).
+    std::function<bool(void* to, const void* from)> copyFields;
     std::function<void*(DataAsset*)> assetObject;
 
     const OpInfo* findOperation(std::string_view opName) const;
@@ -72,6 +79,11 @@ public:
         info.createComponent = [] { return std::make_unique<T>(); };
         info.componentObject = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info.renewComponent = [](Component& c) {
+            T* object = static_cast<T*>(&c);
+            object->~T();
+            new (object) T();
+        };
         addComponentType(info);
         return info;
     }
@@ -111,6 +123,13 @@ private:
                     }
                 return false;
             };
+            info->copyFields = [](void* to, const void* from) {
+                bool own = true;
+                for (const auto& entry : T::fields.entries())
+                    if (!entry.isOperation)  // an entry made by hand may have no copy: not copied, not pooled
+                        own = entry.copy && entry.copy(*static_cast<T*>(to), *static_cast<const T*>(from)) && own;
+                return own;
+            };
             for (const auto& entry : T::fields.entries())
                 if (!entry.isOperation) info->fieldInfos.push_back({entry.name, entry.typeName});
             for (const auto& entry : T::fields.entries())
@@ -120,6 +139,7 @@ private:
                          [fn = entry.invoke](void* object, const OpArg& arg) { fn(*static_cast<T*>(object), arg); }});
         } else {
             info->readField = [](void*, std::string_view, const Json&, LoadContext&) { return false; };
+            info->copyFields = [](void*, const void*) { return true; };
         }
         return insert(std::move(info));
     }
