@@ -29,8 +29,10 @@ TemplatePool::Record* TemplatePool::current(World& world, const EntityTemplate& 
 bool TemplatePool::fits(const Entity& spare, const EntitySpec& root) {
     const auto& components = spare.components();
     if (components.size() != root.components.size()) return false;
-    for (size_t i = 0; i < components.size(); ++i)
-        if (std::type_index(typeid(*components[i])) != root.components[i].type->type) return false;
+    for (size_t i = 0; i < components.size(); ++i) {
+        const Component& component = *components[i];
+        if (std::type_index(typeid(component)) != root.components[i].type->type) return false;
+    }
     return true;
 }
 
