@@ -21,7 +21,7 @@ namespace engine {
 struct EntitySpec;
 struct EntityTemplate;
 
-// The entity's own values as its spec gives them (tag, layer, transform,
+// The entity's own values as its template gives them (tag, layer, transform,
 // kept on load): the same for a built entity and a reused one.
 void applyEntitySpec(World& world, Entity& entity, const EntitySpec& node, const Entity* parent);
 

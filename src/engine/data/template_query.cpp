@@ -25,13 +25,13 @@ bool rootHasComponent(const EntityTemplate& templ, const std::type_info& type) {
 }
 
 std::unique_ptr<Component> readRootComponent(Assets& assets, const EntityTemplate& templ, const std::type_info& type) {
-    const ComponentSpec* spec = rootComponent(templ, type);
-    if (!spec) return nullptr;
-    std::unique_ptr<Component> component = spec->type->createComponent();
-    for (const ComponentLayer& layer : spec->layers) {
+    const ComponentSpec* authored = rootComponent(templ, type);
+    if (!authored) return nullptr;
+    std::unique_ptr<Component> component = authored->type->createComponent();
+    for (const ComponentLayer& layer : authored->layers) {
         LoadContext ctx(layer.file, assets, assets.registry());
         ctx.setPath(layer.path);
-        spec->type->readFields(spec->type->componentObject(component.get()), layer.fields, ctx);
+        authored->type->readFields(authored->type->componentObject(component.get()), layer.fields, ctx);
     }
     return component;
 }
